@@ -1,11 +1,19 @@
 // tillfolk: the game's executable. Opens the window by default; --headless runs the same loop
 // without one.
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 
+#include "engine/backend/headless/HeadlessDriver.h"
+#include "engine/backend/headless/RealTimeDriver.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+#include "engine/platform/App.h"
 
 namespace {
 
@@ -62,12 +70,62 @@ bool Parse(int argc, char** argv, Options& o) {
     return true;
 }
 
+// Ctrl-C and SIGTERM ask the game to quit the ordinary way (quit filters, OnQuitting, prefs);
+// a second one ends the loop at once.
+std::atomic<int> gSignals{0};
+extern "C" void OnSignal(int) { gSignals.fetch_add(1); }
+
+// The scene the game runs. The game's own scene builder takes this over once it exists.
+engine::SceneDefinition MainScene() { return engine::SceneDefinition{"main", 0, nullptr}; }
+
+int Run(const Options& options) {
+    if (!options.dataDir.empty()) engine::App::SetDataDir(options.dataDir);
+    if (!options.screenshot.empty()) {
+        std::fprintf(stderr, "tillfolk: --screenshot needs the window back end, which this build does not have\n");
+        return 2;
+    }
+    // Until the window back end exists, every run is headless.
+    engine::Log::Info("tillfolk {0} starting headless", TILLFOLK_VERSION);
+
+    engine::World world;
+    world.LoadScene(MainScene());
+    int handled = 0;
+    auto checkSignals = [&] {
+        const int n = gSignals.load();
+        if (n == handled) return;
+        handled = n;
+        if (n >= 2) world.Stop();
+        else engine::App::RequestQuit();
+    };
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    int frames = 0;
+    if (options.seconds >= 0) {
+        engine::HeadlessDriver driver(world);
+        engine::PhaseHookId hook = world.AddPhaseHook(engine::FramePhase::Input, checkSignals, -1000);
+        frames = driver.RunFor(options.seconds);
+        world.RemovePhaseHook(hook);
+    } else {
+        engine::RealTimeDriver driver(world);
+        driver.SetBeforeFrame(checkSignals);
+        frames = driver.Run();
+    }
+    std::printf("tillfolk: ran %.2f s of game time headless (%d frames, %lld physics steps, %d objects)\n",
+                engine::TicksToSeconds(world.frameTicks()), frames,
+                static_cast<long long>(world.physicsStepCount()), world.scene().objectCount());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!Parse(argc, argv, options)) return 2;
-    engine::Log::Info("tillfolk {0} starting{1}", TILLFOLK_VERSION, options.headless ? " headless" : "");
-    std::printf("tillfolk: ran %.2f s of game time headless\n", options.seconds < 0 ? 0.0 : options.seconds);
-    return 0;
+    try {
+        return Run(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tillfolk: %s\n", e.what());
+        return 1;
+    }
 }

@@ -3,12 +3,14 @@
 // main thread; never blocks the frame unless Wait() is asked for.
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +27,23 @@ struct TaskState {
     bool completed = false;
     std::exception_ptr error;
     std::conditional_t<std::is_void_v<T>, char, std::optional<T>> value{};
+    std::vector<std::function<void()>> continuations;  // run once, when completed
+
+    // Marks the state completed (fill runs under the lock), then runs the continuations.
+    template <class Fill>
+    bool Complete(Fill&& fill) {
+        std::vector<std::function<void()>> run;
+        {
+            std::lock_guard lock(mutex);
+            if (completed) return false;
+            fill();
+            completed = true;
+            run.swap(continuations);
+            done.notify_all();
+        }
+        for (auto& fn : run) fn();
+        return true;
+    }
 };
 }  // namespace detail
 
@@ -69,6 +88,19 @@ public:
         if (state_->error) std::rethrow_exception(state_->error);
         if constexpr (!std::is_void_v<T>) return static_cast<const T&>(*state_->value);
     }
+    // Runs fn once the task has completed: at once when it already has, else on the thread that
+    // completes it. fn must be cheap and must not throw.
+    void OnCompleted(std::function<void()> fn) const {
+        if (!state_) throw std::logic_error("Task::OnCompleted on an empty task");
+        {
+            std::lock_guard lock(state_->mutex);
+            if (!state_->completed) {
+                state_->continuations.push_back(std::move(fn));
+                return;
+            }
+        }
+        fn();
+    }
 
 private:
     std::shared_ptr<detail::TaskState<T>> state_;
@@ -84,29 +116,15 @@ public:
     template <class U = T>
         requires(!std::is_void_v<U>)
     bool SetResult(U value) {
-        std::lock_guard lock(state_->mutex);
-        if (state_->completed) return false;
-        state_->value.emplace(std::move(value));
-        state_->completed = true;
-        state_->done.notify_all();
-        return true;
+        return state_->Complete([&] { state_->value.emplace(std::move(value)); });
     }
     template <class U = T>
         requires std::is_void_v<U>
     bool SetResult() {
-        std::lock_guard lock(state_->mutex);
-        if (state_->completed) return false;
-        state_->completed = true;
-        state_->done.notify_all();
-        return true;
+        return state_->Complete([] {});
     }
     bool SetException(std::exception_ptr e) {
-        std::lock_guard lock(state_->mutex);
-        if (state_->completed) return false;
-        state_->error = std::move(e);
-        state_->completed = true;
-        state_->done.notify_all();
-        return true;
+        return state_->Complete([&] { state_->error = std::move(e); });
     }
     bool IsCompleted() const {
         std::lock_guard lock(state_->mutex);

@@ -1,0 +1,7 @@
+#include "engine/audio/AudioClipDecoder.h"
+
+namespace engine {
+
+AudioClipDecoder::~AudioClipDecoder() = default;
+
+}  // namespace engine

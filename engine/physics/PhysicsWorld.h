@@ -1,0 +1,143 @@
+#pragma once
+// The 2D physics of one World: the colliders and bodies, point and ray queries, and trigger
+// contacts. Queries and contacts only: nothing collides or falls.
+//
+// Queries take a layer mask and a depth range on the collider object's z. A point query (zero
+// direction) returns the colliders holding the point; a ray returns those the segment meets,
+// nearest first. Triggers are included; disabled colliders and inactive objects are not.
+// Order of hits: distance, then smallest z, then the most recently created collider.
+//
+// At the end of every physics step (the core's PhysicsStepEnd phase) the world first applies
+// the bodies' MovePosition, then finds the overlapping pairs that have at least one trigger and
+// at least one object with a Body, both colliders enabled and active. For each pair it sends
+// OnContactEnter on the first overlapping step, OnContactStay on every overlapping step (the
+// first included), and OnContactExit on the first step without overlap, also when one side was
+// disabled or deactivated. A destroyed collider cannot be handed to a later step, so its exits
+// are sent when it is destroyed (not outside a frame: tearing down a world or loading a scene
+// tells nobody). Inactive objects and objects being destroyed hear nothing. Events go to every enabled component of both objects (the
+// earlier-created collider's object first), pairs in collider creation order, exits before
+// enters and stays.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/LayerMask.h"
+#include "engine/core/Ref.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Vec2.h"
+#include "engine/physics/BroadPhaseGrid.h"
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class World;
+class Collider;
+class Body;
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The physics of the current world (made on first use).
+    static PhysicsWorld& Current();
+
+    // The first hit in the order above, or an empty hit. distance bounds a ray (negative reads
+    // as 0); a point query ignores it.
+    RaycastHit Raycast(Vec2 origin, Vec2 direction, float distance = Mathf::Infinity,
+                       LayerMask mask = LayerMask::Everything(), float minDepth = -Mathf::Infinity,
+                       float maxDepth = Mathf::Infinity);
+    // Every hit, in order.
+    std::vector<RaycastHit> RaycastAll(Vec2 origin, Vec2 direction, float distance = Mathf::Infinity,
+                                       LayerMask mask = LayerMask::Everything(),
+                                       float minDepth = -Mathf::Infinity, float maxDepth = Mathf::Infinity);
+    // The same into `out` (cleared first), so a caller can keep one buffer; returns the count.
+    int RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask, float minDepth, float maxDepth,
+                   std::vector<RaycastHit>& out);
+
+    // Applies the bodies' moves, then sends the step's contacts. The world calls this at the end
+    // of each physics step; tests may call it directly.
+    void Step();
+
+    int colliderCount() const { return static_cast<int>(proxies_.size()); }
+    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+
+private:
+    friend class Collider;
+    friend class Body;
+
+    struct Proxy {
+        Collider* collider;
+        ColliderShape shape;
+        float z;
+        std::uint64_t sequence;  // creation order of the collider
+        BroadPhaseGrid::CellRange filed;  // the cells the grid has it in
+        bool loose = false;  // moved out of its filed cells: visited from loose_ until the next refile
+    };
+    struct Candidate {
+        int proxy;
+        float distance;
+        Vec2 point;
+    };
+    struct Pair {
+        std::uint64_t first;   // sequence of the earlier-created collider
+        std::uint64_t second;
+        Ref<Collider> a;  // the earlier-created one
+        Ref<Collider> b;
+        friend bool operator<(const Pair& x, const Pair& y) {
+            return x.first != y.first ? x.first < y.first : x.second < y.second;
+        }
+        bool SameAs(const Pair& o) const { return first == o.first && second == o.second; }
+    };
+    enum class ContactKind { Enter, Stay, Exit };
+    struct ContactEvent {
+        ContactKind kind;
+        Ref<Collider> a;
+        Ref<Collider> b;
+    };
+
+    void Register(Collider& c);
+    // sendExits: end its contacts with OnContactExit now (false while it is being freed).
+    void Unregister(Collider& c, bool sendExits);
+    void Register(Body& b);
+    void Unregister(Body& b);
+    void MarkShapesDirty() { shapesDirty_ = true; }
+
+    // Brings every proxy's shape and the grid up to date with the transforms.
+    void Sync();
+    void Refile();
+    // fn(proxy, fromLoose) for every proxy the grid or the loose list offers in the box.
+    template <class F>
+    void ForEachNear(Vec2 min, Vec2 max, bool point, F&& fn);
+    void Query(Vec2 origin, Vec2 direction, float distance, LayerMask mask, float minDepth, float maxDepth,
+               std::vector<Candidate>& out);
+    void FindPairs();
+    void Dispatch(const std::vector<ContactEvent>& events);
+    void NextStamp();
+
+    World& world_;
+    std::int64_t hookId_ = 0;
+    std::vector<Proxy> proxies_;  // Collider::proxy_ is the index here
+    std::vector<Body*> bodies_;
+    BroadPhaseGrid grid_;
+    // A collider that left its cells waits in loose_ (a short list every query walks) so one
+    // walking worker does not rebuild the grid every step; past this many the grid is rebuilt.
+    static constexpr std::size_t kMaxLoose = 64;
+    std::vector<int> loose_;
+    bool refile_ = true;       // colliders came or went: the grid is rebuilt at the next sync
+    bool shapesDirty_ = true;  // a size, radius or offset changed
+    std::uint64_t syncedTransformChanges_ = 0;
+
+    // Scratch kept between calls so a query or step allocates nothing once warmed up.
+    std::vector<std::uint32_t> stamps_;
+    std::uint32_t stamp_ = 0;
+    std::vector<Candidate> candidates_;
+    std::vector<Pair> previousPairs_;
+    std::vector<Pair> currentPairs_;
+    std::vector<ContactEvent> events_;
+    bool stepping_ = false;
+};
+
+}  // namespace engine

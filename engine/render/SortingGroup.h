@@ -1,0 +1,41 @@
+#pragma once
+// Makes the renderers of this object and everything below it sort as one unit: the group takes
+// its place among the other renderers by its own layer, order and position, and its members
+// are ordered among themselves inside it. sortAtRoot ignores enclosing groups.
+#include <string>
+#include <string_view>
+
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class DrawOrder;
+
+class SortingGroup : public Component {
+public:
+    SortingGroup() = default;
+    SortingGroup(const SortingGroup& other);
+    ~SortingGroup() override;
+
+    std::string sortingLayerName() const;
+    // An unknown name logs a warning and keeps the current layer.
+    void SetSortingLayerName(std::string_view name);
+    int sortingLayerID() const { return sortingLayerId_; }
+    void SetSortingLayerID(int id);
+    int sortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    bool sortAtRoot() const { return sortAtRoot_; }
+    void SetSortAtRoot(bool atRoot) { sortAtRoot_ = atRoot; }
+
+    void OnActivated() override;
+    void OnDeactivated() override;
+
+private:
+    friend class DrawOrder;
+    int sortingLayerId_ = 0;
+    int sortingOrder_ = 0;
+    bool sortAtRoot_ = false;
+    DrawOrder* drawOrder_ = nullptr;
+};
+
+}  // namespace engine
