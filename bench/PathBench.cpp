@@ -1,20 +1,33 @@
 // Grid path finder: A* against a plain Dijkstra on the same 200 x 200 farm-sized grid, a full
-// scan and a region update.
+// scan and a region update; and a full scan of a farm through the default walkability test
+// (colliders and fence tiles).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <queue>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "engine/core/LayerMask.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TestWorld.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Vec3.h"
+#include "engine/pathfinding/DefaultWalkability.h"
 #include "engine/pathfinding/GridGraph.h"
 #include "engine/pathfinding/GridPathSearch.h"
 #include "engine/pathfinding/Path.h"
+#include "engine/pathfinding/PathFinder.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Grid.h"
+#include "engine/render/Tile.h"
+#include "engine/render/Tilemap.h"
 
 namespace {
 
@@ -168,5 +181,44 @@ void BM_GridRegionUpdateUnchanged(benchmark::State& state) {
         benchmark::DoNotOptimize(farm.graph.UpdateRegion({99.5f, 99.5f, 0.0f}, {101.5f, 101.5f, 0.0f}));
 }
 BENCHMARK(BM_GridRegionUpdateUnchanged);
+
+// A 200 x 200 farm as the scene builds it: 2,000 buildings and trees (box colliders on the
+// obstacle layer), 4,000 other colliders (crops, on another layer) and a fence tilemap with a
+// tile on 10 % of the cells; the path finder's own default test asks both for every node.
+void BM_DefaultWalkabilityFullScan200x200(benchmark::State& state) {
+    engine::TestWorld world;
+    constexpr int kObstacles = 9;
+    std::mt19937 rng(77u);
+    auto coord = [&] { return static_cast<float>(rng() % (kSide * 100)) / 100.0f; };
+    for (int i = 0; i < 6000; ++i) {
+        engine::SceneObject& o = world.scene().CreateObject("c");
+        o.SetLayer(i % 3 == 0 ? kObstacles : 0);
+        o.transform().SetPosition({coord(), coord(), 0.0f});
+        o.AddComponent<engine::BoxCollider>().SetSize({1.5f, 1.5f});
+    }
+    engine::SceneObject& gridObject = world.scene().CreateObject("Grid");
+    gridObject.AddComponent<engine::Grid>();
+    engine::SceneObject& fenceObject = world.scene().CreateObject("Fences", &gridObject);
+    auto& fences = fenceObject.AddComponent<engine::Tilemap>();
+    auto fence = std::make_shared<engine::Tile>("Fence");
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            if (rng() % 10 == 0) fences.SetTile({x, y, 0}, fence);
+    auto& finder = world.scene().CreateObject("AStar").AddComponent<engine::PathFinder>();
+    finder.obstacleMask = engine::LayerMask::FromLayer(kObstacles);
+    finder.obstacleTilemaps.emplace_back(fenceObject);
+
+    GridGraph graph{{0.0f, 0.0f, 0.0f}, kSide, kSide};
+    graph.SetWalkabilityProvider(engine::DefaultWalkability::For(finder));
+    for (auto _ : state) {
+        graph.Scan();
+        benchmark::DoNotOptimize(graph.areaCount());
+    }
+    int blocked = 0;
+    for (int i = 0; i < graph.nodeCount(); ++i) blocked += graph.IsWalkable(i) ? 0 : 1;
+    state.counters["blocked%"] = 100.0 * blocked / graph.nodeCount();
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);
+}
+BENCHMARK(BM_DefaultWalkabilityFullScan200x200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

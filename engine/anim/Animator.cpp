@@ -119,7 +119,8 @@ void Animator::ApplyPose() {
         const ObjectKey* k = keep->objectCurves[static_cast<std::size_t>(b.curve)].Evaluate(t);
         if (!k) continue;
         if (!k->resolved) {
-            if (b.property->resolve) k->value = b.property->resolve(k->name);
+            // A key built in code may carry its value already.
+            if (!k->value && b.property->resolve) k->value = b.property->resolve(k->name);
             k->resolved = true;
         }
         b.property->setObject(*c, *k);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/StandardBindings.h"
 #include "engine/core/FramePhase.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -10,6 +11,8 @@
 namespace engine {
 
 AnimatorWorld::AnimatorWorld(World& world) {
+    // Here rather than in a start-up hook: this file is always linked in with the animator.
+    StandardBindings::RegisterOnce();
     world.AddPhaseHook(FramePhase::Animation, [this] { Update(); });
 }
 

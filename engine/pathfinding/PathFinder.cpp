@@ -5,6 +5,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Service.h"
 #include "engine/core/World.h"
+#include "engine/pathfinding/DefaultWalkability.h"
 #include "engine/pathfinding/PathFinderWorld.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ namespace engine {
 namespace {
 
 PathFinder::ProviderFactory& DefaultFactory() {
-    static PathFinder::ProviderFactory factory;
+    static PathFinder::ProviderFactory factory = [](PathFinder& pf) { return DefaultWalkability::For(pf); };
     return factory;
 }
 

@@ -21,8 +21,8 @@ class SceneObject;
 class PathFinder : public Component {
 public:
     // Builds the walkability test from a path finder's settings (obstacle mask, obstacle
-    // tilemaps) when no provider was given. Registered once by the module that knows colliders
-    // and tiles; without one every node is walkable.
+    // tilemaps) when no provider was given. DefaultWalkability unless replaced; an empty
+    // factory makes every node walkable.
     using ProviderFactory = std::function<WalkabilityProvider(PathFinder&)>;
     static void SetDefaultProviderFactory(ProviderFactory factory);
 

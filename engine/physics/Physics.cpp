@@ -14,4 +14,8 @@ std::vector<RaycastHit> Physics::RaycastAll(Vec2 origin, Vec2 direction, float d
     return PhysicsWorld::Current().RaycastAll(origin, direction, distance, mask, minDepth, maxDepth);
 }
 
+RaycastHit Physics::OverlapBox(Vec2 center, Vec2 size, LayerMask mask, float minDepth, float maxDepth) {
+    return PhysicsWorld::Current().OverlapBox(center, size, mask, minDepth, maxDepth);
+}
+
 }  // namespace engine

@@ -19,6 +19,8 @@ public:
     static std::vector<RaycastHit> RaycastAll(Vec2 origin, Vec2 direction, float distance = Mathf::Infinity,
                                               LayerMask mask = LayerMask::Everything(),
                                               float minDepth = -Mathf::Infinity, float maxDepth = Mathf::Infinity);
+    static RaycastHit OverlapBox(Vec2 center, Vec2 size, LayerMask mask = LayerMask::Everything(),
+                                 float minDepth = -Mathf::Infinity, float maxDepth = Mathf::Infinity);
 };
 
 }  // namespace engine

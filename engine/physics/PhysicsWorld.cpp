@@ -234,6 +234,26 @@ int PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerM
     return static_cast<int>(out.size());
 }
 
+RaycastHit PhysicsWorld::OverlapBox(Vec2 center, Vec2 size, LayerMask mask, float minDepth, float maxDepth) {
+    const ColliderShape box = ColliderShape::Box(center, {std::fabs(size.x) * 0.5f, 0.0f}, {0.0f, std::fabs(size.y) * 0.5f});
+    if (box.IsEmpty() || !(minDepth <= maxDepth)) return {};
+    Sync();
+    NextStamp();
+    const Proxy* best = nullptr;
+    ForEachNear(box.min, box.max, false, [&](int i) {
+        std::uint32_t& seen = stamps_[static_cast<std::size_t>(i)];
+        if (seen == stamp_) return;
+        seen = stamp_;
+        const Proxy& p = proxies_[static_cast<std::size_t>(i)];
+        if (!(p.z >= minDepth && p.z <= maxDepth)) return;
+        if (!mask.Contains(p.collider->object().layer()) || !Participates(*p.collider)) return;
+        if (!p.shape.Overlaps(box)) return;
+        if (!best || p.z < best->z || (p.z == best->z && p.sequence > best->sequence)) best = &p;
+    });
+    if (!best) return {};
+    return {Ref<Collider>(best->collider), center, 0.0f};
+}
+
 // ---- the step ----
 
 void PhysicsWorld::Step() {

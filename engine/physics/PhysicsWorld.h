@@ -1,22 +1,27 @@
 #pragma once
-// The 2D physics of one World: the colliders and bodies, point and ray queries, and trigger
-// contacts. Queries and contacts only: nothing collides or falls.
+// The 2D physics of one World: the colliders and bodies, point, ray and box queries, and
+// trigger contacts. Queries and contacts only: nothing collides or falls.
 //
 // Queries take a layer mask and a depth range on the collider object's z. A point query (zero
-// direction) returns the colliders holding the point; a ray returns those the segment meets,
-// nearest first. Triggers are included; disabled colliders and inactive objects are not.
-// Order of hits: distance, then smallest z, then the most recently created collider.
+// direction) returns the colliders holding the point; a ray returns those the segment meets.
+// Triggers are included; disabled colliders, inactive objects and objects waiting for their
+// destroy at the end of the frame are not (the same holds for contacts). Order of hits:
+// distance, then smallest z, then the most recently created collider.
 //
 // At the end of every physics step (the core's PhysicsStepEnd phase) the world first applies
 // the bodies' MovePosition, then finds the overlapping pairs that have at least one trigger and
-// at least one object with a Body, both colliders enabled and active. For each pair it sends
+// at least one object with a Body, both colliders taking part. For each pair it sends
 // OnContactEnter on the first overlapping step, OnContactStay on every overlapping step (the
 // first included), and OnContactExit on the first step without overlap, also when one side was
 // disabled or deactivated. A destroyed collider cannot be handed to a later step, so its exits
-// are sent when it is destroyed (not outside a frame: tearing down a world or loading a scene
-// tells nobody). Inactive objects and objects being destroyed hear nothing. Events go to every enabled component of both objects (the
-// earlier-created collider's object first), pairs in collider creation order, exits before
-// enters and stays.
+// go out when it is destroyed, to each object that stays (outside a frame, when a world is torn
+// down or a scene loaded, nobody is told). Events go to every enabled component of both objects,
+// the earlier-created collider's object first; inactive objects hear nothing. Pairs go in
+// collider creation order, exits before enters and stays.
+//
+// Shapes are re-read from the transforms whenever any transform changed (Transform::changeCount),
+// and filed in a uniform grid; a collider that leaves its cells waits in a short list until the
+// grid is rebuilt.
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +61,12 @@ public:
     // The same into `out` (cleared first), so a caller can keep one buffer; returns the count.
     int RaycastAll(Vec2 origin, Vec2 direction, float distance, LayerMask mask, float minDepth, float maxDepth,
                    std::vector<RaycastHit>& out);
+
+    // The first collider (smallest z, then most recently created) overlapping the axis-aligned box
+    // of that centre and size, edges touching included; the same filters as Raycast. For
+    // walkability tests; the hit's point is the centre.
+    RaycastHit OverlapBox(Vec2 center, Vec2 size, LayerMask mask = LayerMask::Everything(),
+                          float minDepth = -Mathf::Infinity, float maxDepth = Mathf::Infinity);
 
     // Applies the bodies' moves, then sends the step's contacts. The world calls this at the end
     // of each physics step; tests may call it directly.

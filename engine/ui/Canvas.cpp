@@ -29,6 +29,11 @@ Canvas::Canvas(const Canvas& other)
 void Canvas::SetRenderMode(RenderMode mode) {
     if (mode == mode_) return;
     mode_ = mode;
+    ScalingChanged();
+}
+
+void Canvas::ScalingChanged() {
+    scaleKnown_ = false;
     UpdateRootLayout();
 }
 
@@ -51,39 +56,50 @@ void Canvas::SetScaleFactor(float factor) {
         throw std::invalid_argument("Canvas scaleFactor must be above 0, got " + ToText(factor));
     if (factor == scaleFactor_) return;
     scaleFactor_ = factor;
-    UpdateRootLayout();
+    ScalingChanged();
 }
 
-bool Canvas::isRootCanvas() const {
-    for (const SceneObject* p = object().parent(); p; p = p->parent())
-        for (Canvas* c : p->GetComponents<Canvas>())
-            if (c->enabled()) return false;
-    return true;
+Canvas* Canvas::NearestEnabled(const SceneObject* from) {
+    for (const SceneObject* o = from; o; o = o->parent()) {
+        const int n = o->componentCount();
+        for (int i = 1; i < n; ++i) {
+            Component& c = o->GetComponentAt(i);
+            if (c.IsDestroyed() || !c.enabled()) continue;
+            if (auto* canvas = dynamic_cast<Canvas*>(&c)) return canvas;
+        }
+    }
+    return nullptr;
 }
+
+bool Canvas::isRootCanvas() const { return NearestEnabled(object().parent()) == nullptr; }
 
 Canvas& Canvas::rootCanvas() { return const_cast<Canvas&>(static_cast<const Canvas&>(*this).rootCanvas()); }
 
 const Canvas& Canvas::rootCanvas() const {
     const Canvas* top = this;
-    for (const SceneObject* p = object().parent(); p; p = p->parent())
-        for (Canvas* c : p->GetComponents<Canvas>())
-            if (c->enabled()) {
-                top = c;
-                break;
-            }
+    while (const Canvas* above = NearestEnabled(top->object().parent())) top = above;
     return *top;
 }
 
 float Canvas::scaleFactor() const {
     const Canvas& root = rootCanvas();
     if (root.mode_ == RenderMode::WorldSpace) return 1.0f;
-    const CanvasScaler* scaler = root.object().GetComponent<CanvasScaler>();
-    if (scaler && scaler->enabled())
-        return scaler->ScaleFactorFor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-    return root.scaleFactor_;
+    return root.ScreenScaleFactor();
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+float Canvas::ScreenScaleFactor() const {
+    const int w = Screen::width(), h = Screen::height();
+    if (scaleKnown_ && w == scaleWidth_ && h == scaleHeight_) return scale_;
+    const CanvasScaler* scaler = object().GetComponent<CanvasScaler>();
+    scale_ = scaler && scaler->enabled() ? scaler->ScaleFactorFor(static_cast<float>(w), static_cast<float>(h))
+                                         : scaleFactor_;
+    scaleWidth_ = w;
+    scaleHeight_ = h;
+    scaleKnown_ = true;
+    return scale_;
+}
+
+RectTransform* Canvas::rectTransform() const { return RectTransform::AsRectTransform(transform()); }
 
 Camera* Canvas::eventCamera() const {
     if (mode_ == RenderMode::Overlay) return nullptr;
@@ -103,7 +119,7 @@ void Canvas::UpdateRootLayout() {
 
     const float w = static_cast<float>(std::max(Screen::width(), 0));
     const float h = static_cast<float>(std::max(Screen::height(), 0));
-    const float s = scaleFactor();
+    const float s = ScreenScaleFactor();
     const Vec2 size(w / s, h / s);
     Camera* camera = mode_ == RenderMode::CameraSpace ? eventCamera() : nullptr;
     if (camera) {

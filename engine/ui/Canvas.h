@@ -14,6 +14,7 @@
 namespace engine {
 
 class Camera;
+class SceneObject;
 class RectTransform;
 class UiWorld;
 
@@ -62,8 +63,12 @@ public:
     // camera now. Reading any rect under it does this by itself; nothing happens for other
     // canvases.
     void UpdateRootLayout();
+    // The scaler on this object changed (or came or went): the scale factor is worked out anew.
+    void ScalingChanged();
     // Updates every canvas of the current world.
     static void ForceUpdateCanvases();
+    // The nearest enabled canvas on `from` or above it; nullptr when there is none.
+    static Canvas* NearestEnabled(const SceneObject* from);
 
     void OnActivated() override;
     void OnDeactivated() override;
@@ -74,8 +79,14 @@ private:
     Ref<Camera> camera_;
     float planeDistance_ = 100.0f;
     float scaleFactor_ = 1.0f;
+    float ScreenScaleFactor() const;
+
     UiWorld* ui_ = nullptr;  // set while registered (active and enabled)
     bool updating_ = false;
+    // The screen-space factor for the screen size it was worked out for.
+    mutable bool scaleKnown_ = false;
+    mutable int scaleWidth_ = 0, scaleHeight_ = 0;
+    mutable float scale_ = 1.0f;
 };
 
 }  // namespace engine

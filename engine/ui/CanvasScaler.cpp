@@ -3,12 +3,25 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/Format.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
+
+namespace {
+// "(x, y)" for error texts.
+std::string PairText(Vec2 v) {
+    std::string s("(");
+    s += FormatG7(v.x);
+    s += ", ";
+    s += FormatG7(v.y);
+    s += ')';
+    return s;
+}
+}  // namespace
 
 void CanvasScaler::SetUiScaleMode(ScaleMode mode) {
     if (mode == mode_) return;
@@ -27,8 +40,8 @@ void CanvasScaler::SetScaleFactor(float factor) {
 void CanvasScaler::SetReferenceResolution(Vec2 resolution) {
     if (!std::isfinite(resolution.x) || !std::isfinite(resolution.y) || resolution.x <= 0.0f ||
         resolution.y <= 0.0f)
-        throw std::invalid_argument("CanvasScaler referenceResolution must be above 0 on both sides, got " +
-                                    ToText(resolution));
+        throw std::invalid_argument(std::string("CanvasScaler referenceResolution must be above 0 on both sides, got ") +
+                                    PairText(resolution));
     if (resolution == reference_) return;
     reference_ = resolution;
     Changed();
@@ -81,7 +94,7 @@ void CanvasScaler::OnDeactivated() { Changed(); }
 
 void CanvasScaler::Changed() {
     if (object().IsPrototype()) return;
-    if (Canvas* c = object().GetComponent<Canvas>()) c->UpdateRootLayout();
+    if (Canvas* c = object().GetComponent<Canvas>()) c->ScalingChanged();
 }
 
 }  // namespace engine

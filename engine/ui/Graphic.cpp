@@ -6,13 +6,8 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(&transform()); }
+RectTransform* Graphic::rectTransform() const { return RectTransform::AsRectTransform(transform()); }
 
-Canvas* Graphic::canvas() const {
-    for (const SceneObject* o = &object(); o; o = o->parent())
-        for (Canvas* c : o->GetComponents<Canvas>())
-            if (c->enabled()) return c;
-    return nullptr;
-}
+Canvas* Graphic::canvas() const { return Canvas::NearestEnabled(&object()); }
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/core/Strings.h"
 #include "engine/text/Utf8.h"
 #include "engine/ui/EventSystem.h"
@@ -61,7 +63,7 @@ void InputField::Show() {
 
 void InputField::Activate() {
     if (!IsInteractable() || !isActiveAndEnabled()) return;
-    EventSystem& events = EventSystem::Current();
+    EventSystem& events = scene().world().Extension<EventSystem>();
     if (events.currentSelected() != &object()) {
         events.SetSelected(&object());  // starts typing through OnSelected
         return;
@@ -95,7 +97,8 @@ void InputField::OnPointerDown(const PointerEvent&) {
 }
 
 void InputField::OnDeactivated() {
-    if (focused_) EndTyping();
+    // Hidden or torn down: typing stops without running listeners (their objects may be going).
+    focused_ = false;
 }
 
 void InputField::TakeTyping(std::string_view typed, bool backspace, bool enter) {

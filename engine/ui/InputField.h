@@ -6,7 +6,8 @@
 //   onValueChanged  every edit: each typed character, each Backspace, and SetText.
 //   onSelect        when it becomes the selection; typing starts (it is focused) if interactable.
 //   onSubmit        Enter while typing; then onEndEdit, and typing ends (it stays selected).
-//   onEndEdit       typing ended: Enter, Deactivate(), losing the selection, or deactivation.
+//   onEndEdit       typing ended: Enter, Deactivate(), or losing the selection. A field that is
+//                   deactivated stops typing without events.
 //   onDeselect      after onEndEdit (when typing), when the selection moves elsewhere.
 // SetTextWithoutNotify runs nothing. Typing comes from the frame's typed text; control
 // characters in it are ignored (Backspace and Enter are the keys).

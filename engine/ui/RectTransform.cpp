@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/ComponentType.h"
+#include "engine/core/Format.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -11,9 +13,19 @@ namespace engine {
 
 namespace {
 
+// "(x, y)" for error texts.
+std::string PairText(Vec2 v) {
+    std::string s("(");
+    s += FormatG7(v.x);
+    s += ", ";
+    s += FormatG7(v.y);
+    s += ')';
+    return s;
+}
+
 void CheckFinite(Vec2 v, const char* what) {
     if (!std::isfinite(v.x) || !std::isfinite(v.y))
-        throw std::invalid_argument(std::string("RectTransform ") + what + " must be finite, got " + ToText(v));
+        throw std::invalid_argument(std::string("RectTransform ") + what + " must be finite, got " + PairText(v));
 }
 
 Vec2 XY(Vec3 v) { return {v.x, v.y}; }
@@ -36,7 +48,14 @@ RectTransform::RectTransform(const RectTransform& other)
 
 RectTransform* RectTransform::ParentRectTransform() const {
     SceneObject* p = object().parent();
-    return p ? dynamic_cast<RectTransform*>(&p->transform()) : nullptr;
+    return p ? AsRectTransform(p->transform()) : nullptr;
+}
+
+RectTransform* RectTransform::AsRectTransform(Transform& t) {
+    // Most rect transforms are exactly this class: skip the cast's hierarchy walk for them.
+    static const ComponentType* const exact = &ComponentTypeOf<RectTransform>();
+    if (&t.type() == exact) return static_cast<RectTransform*>(&t);
+    return dynamic_cast<RectTransform*>(&t);
 }
 
 Rect RectTransform::ParentRect() const {
@@ -109,7 +128,7 @@ void RectTransform::PlaceSubtree(const Rect& parentRect) {
     if (n == 0) return;
     const Rect mine = RectFor(parentRect.size());
     for (int i = 0; i < n; ++i)
-        if (auto* c = dynamic_cast<RectTransform*>(&object().GetChild(i).transform())) c->PlaceSubtree(mine);
+        if (auto* c = AsRectTransform(object().GetChild(i).transform())) c->PlaceSubtree(mine);
 }
 
 void RectTransform::PlaceChildren() {
@@ -117,7 +136,7 @@ void RectTransform::PlaceChildren() {
     if (n == 0) return;
     const Rect mine = rect();
     for (int i = 0; i < n; ++i) {
-        auto* c = dynamic_cast<RectTransform*>(&object().GetChild(i).transform());
+        auto* c = AsRectTransform(object().GetChild(i).transform());
         if (!c) continue;
         c->Place(mine);
         // Grandchildren move only when the child's own rect follows this one.
@@ -263,7 +282,7 @@ void RectTransform::OnChildrenChanged() {
     // hears of its new parent; reordered children are placed already.
     SceneObject* last = object().LastChild();
     if (!last) return;
-    auto* c = dynamic_cast<RectTransform*>(&last->transform());
+    auto* c = AsRectTransform(last->transform());
     if (!c || c->placed_ || XY(c->localPosition()) != c->placedAt_) return;
     c->PlaceSubtree(rect());
 }

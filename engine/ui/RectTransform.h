@@ -71,6 +71,9 @@ public:
     // Layout is always current; this re-places the element and its descendants anyway.
     void ForceUpdateLayout();
 
+    // t as a RectTransform; nullptr when it is a plain Transform.
+    static RectTransform* AsRectTransform(Transform& t);
+
 protected:
     void OnParentChanged() override;
     void OnChildrenChanged() override;

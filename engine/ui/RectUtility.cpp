@@ -17,7 +17,11 @@ std::optional<Vec2> ScreenToCanvasWorld(const Transform& element, Vec2 screen, c
     const Canvas* canvas = RectUtility::CanvasOf(element);
     if (!canvas || canvas->renderMode() == RenderMode::Overlay) return screen;
     const Camera* cam = RectUtility::CameraFor(element, camera);
-    if (!cam) return std::nullopt;
+    if (!cam) {
+        // A camera-space canvas without a camera is laid out as an overlay.
+        if (canvas->renderMode() == RenderMode::CameraSpace) return screen;
+        return std::nullopt;
+    }
     const Vec3 w = cam->ScreenToWorldPoint(Vec3(screen.x, screen.y, 0.0f));
     return Vec2(w.x, w.y);
 }
@@ -25,10 +29,8 @@ std::optional<Vec2> ScreenToCanvasWorld(const Transform& element, Vec2 screen, c
 }  // namespace
 
 Canvas* RectUtility::CanvasOf(const Transform& element) {
-    for (const SceneObject* o = &element.object(); o; o = o->parent())
-        for (Canvas* c : o->GetComponents<Canvas>())
-            if (c->enabled()) return &c->rootCanvas();
-    return nullptr;
+    Canvas* c = Canvas::NearestEnabled(&element.object());
+    return c ? &c->rootCanvas() : nullptr;
 }
 
 Camera* RectUtility::CameraFor(const Transform& element, const Camera* camera) {

@@ -4,7 +4,8 @@
 //
 // Which camera: an element of an overlay canvas is in screen pixels already, so no camera is
 // used whatever is passed. For camera-space and world-space canvases the given camera is used,
-// or, given none, the canvas's own event camera (its world camera, else the main camera).
+// or, given none, the canvas's own event camera (its world camera, else the main camera). A
+// camera-space canvas with no camera at all is laid out, and answers, as an overlay.
 #include <optional>
 
 #include "engine/math/Matrix4x4.h"

@@ -10,6 +10,8 @@
 // with a RectTransform, not under a canvas group that lets hits through, whose rect contains
 // the point. The point is mapped through the element's x, y placement; an element scaled to
 // nothing on x or y is never hit.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -72,6 +74,21 @@ public:
 
 private:
     friend class EventSystem;
+    // What the walks need to know of a component class, worked out once per class.
+    enum Kind : std::uint8_t { kNone = 0, kCanvas = 1, kGroup = 2, kGraphic = 4, kRect = 8, kOwnGraphic = 16 };
+    struct KindEntry {
+        const void* type = nullptr;  // the class's ComponentType; nullptr: a free slot
+        std::uint8_t kind = 0;
+    };
+    static constexpr std::size_t kKindSlots = 64;  // open addressing; far more than the classes in use
+    // One object as the walks see it.
+    struct Visit {
+        bool hidden = false;               // a disabled canvas on it hides its tree
+        CanvasGroup::State state;          // groups combined with the parent's state
+        Component* firstTarget = nullptr;  // first enabled graphic that takes hits
+    };
+    std::uint8_t KindOf(const Component& c) const;
+    Visit Scan(const SceneObject& o, const CanvasGroup::State& parentState) const;
     // Raycast without updating the layout (the event system updates once per frame).
     UiHit RaycastPrepared(Vec2 screenPoint) const;
     bool HitIn(SceneObject& o, const Matrix4x4& parentWorld, Vec2 parentSize, const CanvasGroup::State& parentState,
@@ -85,6 +102,8 @@ private:
     std::vector<std::vector<int>> paths_;  // scratch: hierarchy paths for sorting
     std::vector<int> order_;               // scratch
     std::vector<Canvas*> sorted_;          // scratch
+    mutable std::array<KindEntry, kKindSlots> kinds_{};
+    mutable std::size_t kindCount_ = 0;
 };
 
 }  // namespace engine

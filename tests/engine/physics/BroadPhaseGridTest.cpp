@@ -31,7 +31,9 @@ TEST(BroadPhaseGridTest, CandidatesAlwaysIncludeEveryBoxHoldingThePoint) {
         grid.ForEachAt(p, [&](int i) { seen[static_cast<std::size_t>(i)] = true; });
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             const auto& [lo, hi] = boxes[i];
-            if (p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y) ASSERT_TRUE(seen[i]) << "box " << i;
+            if (p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y) {
+                ASSERT_TRUE(seen[i]) << "box " << i;
+            }
         }
     }
 }

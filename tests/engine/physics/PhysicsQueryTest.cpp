@@ -196,3 +196,21 @@ TEST_F(PhysicsQueryTest, ManyMoversStayFindableWhereverTheyGo) {
     boxes[0]->transform().SetPosition(boxes[0]->transform().position() + Vec3(0.1f, 0, 0));
     EXPECT_TRUE(Pointer({-50.0f + 0.1f + 0.24f, 80}));
 }
+
+TEST_F(PhysicsQueryTest, OverlapBoxFindsCollidersTouchingTheBoxWithTheSameOrderAndFilters) {
+    Layers::SetName(9, "Obstacles");
+    auto& wall = Box("wall", {3.5f, 3.5f, 0});  // the cell (3, 3)
+    wall.object().SetLayer(9);
+    auto& tree = Circle("tree", {6, 3.5f, 0}, 0.4f);
+    tree.object().SetLayer(9);
+    const LayerMask obstacles = LayerMask::FromNames({"Obstacles"});
+
+    EXPECT_EQ(Physics::OverlapBox({3.5f, 3.5f}, {1, 1}, obstacles).collider->object().name(), "wall");
+    EXPECT_TRUE(Physics::OverlapBox({4.5f, 3.5f}, {1, 1}, obstacles));         // shares an edge
+    EXPECT_FALSE(Physics::OverlapBox({4.5f, 3.5f}, {0.98f, 0.98f}, obstacles));  // a node box kept inside its cell
+    EXPECT_TRUE(Physics::OverlapBox({5.5f, 3.5f}, {0.98f, 0.98f}, obstacles));   // the tree's circle reaches in
+    EXPECT_FALSE(Physics::OverlapBox({3.5f, 3.5f}, {1, 1}, LayerMask::FromLayer(0)));
+    Box("newer", {3.5f, 3.5f, 0}).object().SetLayer(9);
+    EXPECT_EQ(Physics::OverlapBox({3.5f, 3.5f}, {0.5f, 0.5f}, obstacles).collider->object().name(), "newer");
+    Layers::Reset();
+}

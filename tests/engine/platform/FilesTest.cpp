@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -113,9 +115,37 @@ TEST(FilesTest, ReplaceAtomicallyThatCannotWriteThrowsAndKeepsTheOldFile) {
     EXPECT_EQ(FolderListing(tmp.path()), std::vector<std::string>{"busy"});
 }
 
-// The child writes a replacement far larger than its file size limit. When the write crosses
-// the limit the kernel signals it; the handler tells the parent and waits, and the parent then
-// kills it with SIGKILL, so the process dies in the middle of writing the new file.
+// The writer: a replacement far larger than its file size limit. When the write crosses the
+// limit the kernel signals it; the handler tells the parent and waits, and the parent then kills
+// it with SIGKILL, so the process dies in the middle of writing the new file. It runs only in the
+// fresh process the test below spawns: a fork of this many-threaded program could inherit a lock
+// (the allocator's, say) that another thread held at that moment, and hang.
+constexpr const char* kKillTargetVar = "TILLFOLK_KILL_TEST_TARGET";
+constexpr const char* kKillReadyVar = "TILLFOLK_KILL_TEST_READY_FD";
+
+TEST(FilesTest, DISABLED_KilledWriterProcess) {
+    const char* target = std::getenv(kKillTargetVar);
+    const char* ready = std::getenv(kKillReadyVar);
+    if (!target || !ready) GTEST_SKIP() << "run by AProcessKilledDuringReplaceAtomicallyLeavesTheOldFileIntact";
+    static int readyFd = -1;
+    readyFd = std::atoi(ready);
+    struct sigaction sa {};
+    sa.sa_handler = [](int) {
+        const char c = 'w';
+        [[maybe_unused]] auto n = ::write(readyFd, &c, 1);
+        for (;;) ::pause();
+    };
+    ::sigaction(SIGXFSZ, &sa, nullptr);
+    const rlimit limit{64 * 1024, 64 * 1024};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const std::vector<std::uint8_t> big(4 * 1024 * 1024, 'N');
+    try {
+        Files::ReplaceAtomically(target, big);
+    } catch (...) {
+    }
+    ::_exit(3);  // not reached when the kill lands in the write
+}
+
 TEST(FilesTest, AProcessKilledDuringReplaceAtomicallyLeavesTheOldFileIntact) {
     test::TestTempDir tmp;
     const fs::path p = tmp / "slot0.dat";
@@ -124,36 +154,38 @@ TEST(FilesTest, AProcessKilledDuringReplaceAtomicallyLeavesTheOldFileIntact) {
 
     int pipeFds[2];
     ASSERT_EQ(::pipe(pipeFds), 0);
-    static int readyFd = -1;
-    readyFd = pipeFds[1];
+    ::fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);  // only the write end goes to the writer
 
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeFds[0]);
-        struct sigaction sa {};
-        sa.sa_handler = [](int) {
-            const char c = 'w';
-            [[maybe_unused]] auto n = ::write(readyFd, &c, 1);
-            for (;;) ::pause();
-        };
-        ::sigaction(SIGXFSZ, &sa, nullptr);
-        const rlimit limit{64 * 1024, 64 * 1024};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const std::vector<std::uint8_t> big(4 * 1024 * 1024, 'N');
-        try {
-            Files::ReplaceAtomically(p, big);
-        } catch (...) {
-        }
-        ::_exit(3);  // not reached when the kill lands in the write
-    }
+    // This test program again, running only the writer above.
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> args = {self, "--gtest_filter=FilesTest.DISABLED_KilledWriterProcess",
+                                     "--gtest_also_run_disabled_tests"};
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.push_back(std::string(kKillTargetVar) + "=" + p.string());
+    env.push_back(std::string(kKillReadyVar) + "=" + std::to_string(pipeFds[1]));
+    auto pointers = [](std::vector<std::string>& v) {
+        std::vector<char*> out;
+        for (auto& s : v) out.push_back(s.data());
+        out.push_back(nullptr);
+        return out;
+    };
+    std::vector<char*> argv = pointers(args), envp = pointers(env);
+    posix_spawn_file_actions_t quiet;
+    ::posix_spawn_file_actions_init(&quiet);
+    ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);  // its test report
+    pid_t child = -1;
+    const int spawned = ::posix_spawn(&child, self.c_str(), &quiet, nullptr, argv.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&quiet);
+    ASSERT_EQ(spawned, 0);
     ::close(pipeFds[1]);
     char c = 0;
-    ASSERT_EQ(::read(pipeFds[0], &c, 1), 1) << "the child never reached the write";
+    const ssize_t got = ::read(pipeFds[0], &c, 1);  // end of file if the writer ended on its own
     ::close(pipeFds[0]);
-    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(got, 1) << "the writer never reached the write";
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGKILL);
 

@@ -233,7 +233,12 @@ TEST_F(RegistryFixture, LoadsAtlasesFromTheContentFolderByName) {
     const auto items = registry.LoadAtlas("items");
     EXPECT_EQ(registry.LoadAtlas("items"), items) << "loaded once";
     EXPECT_EQ(registry.GetSprite("Apple"), items->Find("Apple"));
-    EXPECT_THROW(registry.LoadAtlas("nowhere"), std::runtime_error);
+    try {
+        registry.LoadAtlas("nowhere");
+        ADD_FAILURE() << "a missing atlas was accepted";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("'nowhere'"), std::string::npos) << "the error names the atlas: " << e.what();
+    }
     for (const char* name : {"../items", "a/b", "", ".."})
         EXPECT_THROW(registry.LoadAtlas(name), std::invalid_argument) << name;
 

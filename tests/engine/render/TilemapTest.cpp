@@ -251,6 +251,16 @@ TEST_F(TilemapFixture, UnlockedPerCellValuesSurviveARefresh) {
     locked->flags = TileFlags::LockTransform;
     map.SetTile(cell, locked);
     EXPECT_TRUE(map.GetTransformMatrix(cell).isIdentity()) << "a new tile brings its own transform";
+
+    // The tile data's own transform and colour, not just the defaults, land in the cell.
+    auto tilted = std::make_shared<Tile>("tilted", MakeSprite("tilted"));
+    tilted->transform = Matrix4x4::Translate({0.25f, 0, 0});
+    tilted->color = Color::green();
+    const Vec3i other{4, 0, 0};
+    map.SetColor(other, Color::red());  // an empty cell: ignored
+    map.SetTile(other, tilted);
+    EXPECT_EQ(map.GetTransformMatrix(other), tilted->transform);
+    EXPECT_EQ(map.GetColor(other), Color::green());
     map.SetTransformMatrix(cell, hop);
     EXPECT_TRUE(map.GetTransformMatrix(cell).isIdentity()) << "ignored while locked";
     map.SetColor(cell, Color::blue());

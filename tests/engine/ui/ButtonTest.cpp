@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "engine/core/Template.h"
 #include "engine/platform/InputScript.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiWorld.h"
@@ -93,6 +94,35 @@ TEST_F(ButtonFixture, NotInteractableButtonsDoNotClickButInvokeStillRuns) {
     group.SetInteractable(true);
     ui.Click(onB);
     EXPECT_EQ(bClicks, 1);
+}
+
+// A scene-side counter that a button's persistent listener calls by name.
+class Counter : public Component {
+public:
+    int count = 0;
+    void OnCreated() override { RegisterOperation("Count", &Counter::Count); }
+    void Count() { ++count; }
+};
+
+TEST_F(UiFixture, CopiedButtonsCallTheirOwnCopyOfTheWiredTarget) {
+    const Template slot = Template::WithTransform<RectTransform>("Slot", [](SceneObject& root) {
+        dynamic_cast<RectTransform&>(root.transform()).SetSizeDelta({100, 100});
+        root.AddComponent<Image>();
+        auto& counter = root.AddComponent<Counter>();
+        root.AddComponent<Button>().onClick.AddPersistentListener(counter, "Count");
+    });
+    SceneObject& left = world.scene().Instantiate(slot, &canvasObject);
+    SceneObject& right = world.scene().Instantiate(slot, &canvasObject);
+    dynamic_cast<RectTransform&>(left.transform()).SetAnchoredPosition({-200, 0});
+    dynamic_cast<RectTransform&>(right.transform()).SetAnchoredPosition({200, 0});
+    right.GetComponent<Button>()->onClick.RemoveAllListeners();  // code listeners only: the wiring stays
+
+    ui.Click({1160, 540});
+    EXPECT_EQ(left.GetComponent<Counter>()->count, 0);
+    EXPECT_EQ(right.GetComponent<Counter>()->count, 1);
+    ui.Click({760, 540});
+    EXPECT_EQ(left.GetComponent<Counter>()->count, 1);
+    EXPECT_EQ(slot.GetComponent<Counter>()->count, 0);
 }
 
 TEST_F(ButtonFixture, DisabledOrHiddenButtonsDoNotClick) {

@@ -134,6 +134,14 @@ TEST_F(HoverFixture, HigherSortingOrderCanvasesAreOnTop) {
     EXPECT_EQ(uiWorld.Raycast({960, 540}).object, &low);
 }
 
+TEST_F(HoverFixture, ACameraSpaceCanvasWithoutACameraActsAsAnOverlay) {
+    canvas.SetRenderMode(RenderMode::CameraSpace);  // no camera in this scene
+    SceneObject& box = Box("Box", {100, 0}, {100, 100});
+    EXPECT_EQ(world.Extension<UiWorld>().Raycast({1060, 540}).object, &box);
+    EXPECT_TRUE(RectUtility::ContainsScreenPoint(RectOf(box), {1060, 540}));
+    uitest::ExpectNear(RectUtility::ScreenPosition(RectOf(box)), {1060, 540});
+}
+
 TEST_F(HoverFixture, APressOnNothingSelectableClearsTheSelection) {
     SceneObject& button = Box("Button", {0, 0}, {100, 100});
     button.AddComponent<Button>();
