@@ -14,6 +14,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
+#include "game/farm/Manager.h"
+#include "game/scene/FarmScene.h"
+#if TILLFOLK_HAVE_SDL
+#include "engine/backend/sdl/SdlRenderer.h"
+#include "engine/backend/sdl/SdlSession.h"
+#include "engine/backend/sdl/SdlWindow.h"
+#endif
 
 namespace {
 
@@ -75,16 +82,82 @@ bool Parse(int argc, char** argv, Options& o) {
 std::atomic<int> gSignals{0};
 extern "C" void OnSignal(int) { gSignals.fetch_add(1); }
 
-// The scene the game runs. The game's own scene builder takes this over once it exists.
-engine::SceneDefinition MainScene() { return engine::SceneDefinition{"main", 0, nullptr}; }
+// The scene the game runs: the farm (game/scene/FarmScene.h).
+engine::SceneDefinition MainScene() { return FarmSceneDefinition(); }
+
+// One line a script can read: frames run, whether the farm started, and its gold.
+void PrintFarmSummary(int frames) {
+    const Manager* manager = Manager::Find();
+    std::printf("tillfolk: farm frames=%d started=%s gold=%d\n", frames,
+                manager && manager->Started() ? "true" : "false", manager ? manager->GoldCurrency() : 0);
+}
+
+#if TILLFOLK_HAVE_SDL
+// N seconds of game time at the headless frame rate with no display, then the last frame drawn
+// by SDL's software renderer into a PNG.
+int RunScreenshot(const Options& options) {
+    engine::Log::Info("tillfolk {0} starting off-screen for a screenshot", TILLFOLK_VERSION);
+    engine::SdlSession session(engine::SdlSession::Mode::Offscreen);
+    engine::World world;
+    session.Attach(world);
+    world.LoadScene(MainScene());
+    engine::HeadlessDriver driver(world);
+    // Without --seconds, one frame.
+    const int frames = options.seconds >= 0 ? driver.RunFor(options.seconds) : driver.RunFrames(1);
+    session.renderer().Render(world);
+    session.WriteScreenshot(options.screenshot);
+    std::printf("tillfolk: ran %.2f s of game time off-screen (%d frames) and wrote %s\n",
+                engine::TicksToSeconds(world.frameTicks()), frames, options.screenshot.c_str());
+    return 0;
+}
+
+// The game in its window, in real time, until it quits (or for --seconds N of real time).
+int RunWindow(const Options& options) {
+    engine::Log::Info("tillfolk {0} starting in a window", TILLFOLK_VERSION);
+    engine::SdlSession session(engine::SdlSession::Mode::Window);
+    engine::World world;
+    session.Attach(world);
+    world.LoadScene(MainScene());
+    int handled = 0;
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    engine::RealTimeDriver driver(world);
+    driver.SetBeforeFrame([&] {
+        const int n = gSignals.load();
+        if (n != handled) {
+            handled = n;
+            if (n >= 2) world.Stop();
+            else engine::App::RequestQuit();
+        }
+        session.PollEvents();
+    });
+    driver.SetAfterFrame([&] {
+        session.Present(world);
+        // With v-sync the present call waits for the display; otherwise the driver paces.
+        driver.SetPacing(!session.vSyncActive());
+    });
+    const int frames = driver.Run(options.seconds);
+    std::printf("tillfolk: ran %.2f s of game time in the window (%d frames)\n",
+                engine::TicksToSeconds(world.frameTicks()), frames);
+    return 0;
+}
+#endif
 
 int Run(const Options& options) {
     if (!options.dataDir.empty()) engine::App::SetDataDir(options.dataDir);
+#if TILLFOLK_HAVE_SDL
+    if (!options.screenshot.empty()) return RunScreenshot(options);
+    if (!options.headless) {
+        if (engine::SdlWindow::DisplayAvailable()) return RunWindow(options);
+        std::printf("tillfolk: no display found (DISPLAY and WAYLAND_DISPLAY unset, or video did not start); "
+                    "running headless\n");
+    }
+#else
     if (!options.screenshot.empty()) {
         std::fprintf(stderr, "tillfolk: --screenshot needs the window back end, which this build does not have\n");
         return 2;
     }
-    // Until the window back end exists, every run is headless.
+#endif
     engine::Log::Info("tillfolk {0} starting headless", TILLFOLK_VERSION);
 
     engine::World world;
@@ -114,6 +187,7 @@ int Run(const Options& options) {
     std::printf("tillfolk: ran %.2f s of game time headless (%d frames, %lld physics steps, %d objects)\n",
                 engine::TicksToSeconds(world.frameTicks()), frames,
                 static_cast<long long>(world.physicsStepCount()), world.scene().objectCount());
+    PrintFarmSummary(frames);
     return 0;
 }
 

@@ -38,7 +38,7 @@ JobHandle ScheduleParallelFor(const TransformSet& set, const TransformJobOptions
                               const NativeBuffer<T>&... inputs) {
     static_assert(std::is_invocable_v<F&, int, TransformView&, std::span<const T>...>,
                   "the body takes (int index, TransformView&, std::span<const T>... inputs)");
-    const int n = set.length();
+    [[maybe_unused]] const int n = set.length();  // unused when there are no inputs
     ((inputs.length() < n ? throw std::invalid_argument("ScheduleParallelFor: an input has " +
                                                         std::to_string(inputs.length()) + " values for " +
                                                         std::to_string(n) + " transforms")

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "engine/core/Format.h"
 #include "engine/core/Guard.h"
 #include "engine/core/LogCapture.h"
@@ -29,4 +33,40 @@ TEST(Guard, LogsTheStepTextAndMessageAtErrorLevel) {
     GuardSrc("SelectNGrab() : Error, (source:{0}) {1}", [] { throw std::runtime_error("x"); });
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "SelectNGrab() : Error, (source:0) x"));
     EXPECT_TRUE(Guard("never", [] {}));
+}
+
+TEST(Format, ShortestRoundTripGivesTheShortestExactTextInFixedNotation) {
+    struct Case {
+        double value;
+        bool asFloat;
+        const char* text;
+    } cases[] = {
+        {0.1, true, "0.1"},
+        {60.000004, true, "60.000004"},
+        {2.5, true, "2.5"},
+        {16777216.0, true, "16777216"},
+        {0.1, false, "0.1"},
+        {1.0 / 3.0, false, "0.3333333333333333"},
+        {1e-7, false, "0.0000001"},  // fixed, not "1e-07"
+        {1e20, false, "100000000000000000000"},
+        {-0.0, false, "0"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = c.asFloat ? ShortestRoundTrip(static_cast<float>(c.value)) : ShortestRoundTrip(c.value);
+        EXPECT_EQ(text, c.text) << c.value;
+        if (c.asFloat) EXPECT_EQ(std::stof(text), static_cast<float>(c.value));
+        else EXPECT_EQ(std::stod(text), c.value);
+    }
+}
+
+TEST(Log, LinesFromManyThreadsAllArriveWhole) {
+    LogCapture capture;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < 500; ++i) Log::Info("worker {0} line {1}", t, i);
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(capture.Count(LogLevel::Info), 2000);
+    EXPECT_TRUE(capture.Contains(LogLevel::Info, "worker 3 line 499"));
 }

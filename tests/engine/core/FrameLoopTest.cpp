@@ -137,6 +137,34 @@ TEST(FrameLoop, ASlowFrameIsCappedAtEightSteps) {
     EXPECT_EQ(c.steps, 11);
 }
 
+TEST(FrameLoop, ACappedFrameSlowsWaitsAndCallsWithThePhysics) {
+    // One game clock: what the cap takes from physics it takes from waits and calls too.
+    TestWorld world;
+    struct Timed : Component {
+        bool waited = false, called = false;
+        void OnCreated() override { RegisterOperation("Call", [this] { called = true; }); }
+        Routine Hold() {
+            co_await Wait(0.2f);
+            waited = true;
+        }
+    };
+    auto& t = world.scene().CreateObject("T").AddComponent<Timed>();
+    t.StartRoutine(t.Hold());
+    t.Invoke("Call", 0.2f);
+    world.StepFrame(1.0);  // a second of real time, but only 8 steps' worth of game time
+    EXPECT_EQ(world.physicsStepCount(), 8);
+    EXPECT_LT(Time::time(), 0.18f);
+    EXPECT_FALSE(t.waited);
+    EXPECT_FALSE(t.called);
+    world.StepFrame(0.02);  // the 10th step's time: 0.2 s of game time have passed
+    EXPECT_EQ(world.physicsStepCount(), 9);
+    EXPECT_FALSE(t.waited);
+    world.StepFrame(0.02);
+    EXPECT_EQ(world.physicsStepCount(), 10);
+    EXPECT_TRUE(t.waited);
+    EXPECT_TRUE(t.called);
+}
+
 TEST(FrameLoop, TimeScaleZeroStopsStepsButFramesAndNextFrameGoOn) {
     TestWorld world;
     world.SetTimeScale(0);

@@ -113,6 +113,23 @@ TEST(Invoke, NamesArePerComponentInstance) {
     EXPECT_THAT(log, ElementsAre("b", "other"));
 }
 
+TEST(Invoke, CancelInvokeWithoutANameRemovesEveryCallOfThatComponentOnly) {
+    Fixture f;
+    Caller& c = f.Make("c");
+    Caller& other = f.Make("other");
+    c.Invoke("Ping", 0.05f);
+    c.InvokeRepeating("Count", 0, 0.02f);
+    other.Invoke("Ping", 0.05f);
+    EXPECT_TRUE(c.IsInvoking());
+    c.CancelInvoke();
+    EXPECT_FALSE(c.IsInvoking());
+    EXPECT_FALSE(c.IsInvoking("Ping"));
+    EXPECT_TRUE(other.IsInvoking("Ping"));
+    f.world.StepFrames(5);
+    EXPECT_EQ(c.pings, 0);
+    EXPECT_EQ(other.pings, 1);
+}
+
 TEST(Invoke, RepeatingAtThePhysicsRateFiresOncePerStep) {
     for (double dt : {1.0 / 60, 1.0 / 30, 1.0 / 144, 0.1}) {
         TestWorld world(dt);
@@ -128,6 +145,28 @@ TEST(Invoke, RepeatingAtThePhysicsRateFiresOncePerStep) {
             world.StepFrame();
             // After each frame's call phase, one firing per step since the scheduling step.
             ASSERT_EQ(s.pings, std::max(0, s.steps - 1)) << "dt " << dt << " frame " << i;
+        }
+    }
+}
+
+TEST(Invoke, RepeatingAtThePhysicsRateKeepsPaceWhenTheStepCapHolds) {
+    // At x8 and low frame rates every frame runs the capped 8 steps; the call still fires once
+    // per step, because the cap slows its clock too.
+    for (double dt : {1.0 / 30, 0.1, 0.5}) {
+        TestWorld world(dt);
+        world.SetTimeScale(8);
+        struct Stepper : Caller {
+            int steps = 0;
+            void OnPhysicsStep() override {
+                if (steps++ == 0) InvokeRepeating("Ping", 0.02f, 0.02f);
+            }
+        };
+        auto& s = world.scene().CreateObject("S").AddComponent<Stepper>();
+        for (int i = 0; i < 50; ++i) {
+            const int before = s.steps;
+            world.StepFrame();
+            ASSERT_EQ(s.steps - before, 8) << "dt " << dt << " frame " << i;
+            ASSERT_EQ(s.pings, s.steps - 1) << "dt " << dt << " frame " << i;
         }
     }
 }
@@ -222,6 +261,20 @@ TEST(Invoke, AThrowingCallIsLoggedAndTheRestStillFire) {
     f.world.StepFrame();
     EXPECT_EQ(c.pings, 1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Caller.Fail() : Error, nope"));
+}
+
+TEST(Invoke, AnOperationSentByNameIsGuardedPerComponent) {
+    // Animation events and scene-wired listeners reach components this way.
+    Fixture f;
+    LogCapture log;
+    SceneObject& o = f.world.scene().CreateObject("Guy");
+    auto& first = o.AddComponent<Caller>();
+    auto& second = o.AddComponent<Caller>();
+    first.RegisterOperation("FootDust", [] { throw std::runtime_error("no dust"); });
+    second.RegisterOperation("FootDust", [&second] { ++second.pings; });
+    EXPECT_EQ(o.SendOperation("FootDust"), 2);
+    EXPECT_EQ(second.pings, 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Caller.FootDust() : Error, no dust"));
 }
 
 TEST(Invoke, OperationsTakeTheirArgumentTypes) {

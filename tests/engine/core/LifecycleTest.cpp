@@ -4,10 +4,13 @@
 #include <stdexcept>
 
 #include "engine/core/LogCapture.h"
+#include "engine/core/PointerEvent.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TestWorld.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/App.h"
+#include "engine/platform/InputScript.h"
 #include "tests/engine/core/CoreTestKit.h"
 
 using namespace engine;
@@ -89,6 +92,26 @@ TEST(Lifecycle, ObjectMadeDuringOnFrameStartsNextFrame) {
     EXPECT_THAT(j, ElementsAre("N.SceneStart", "S.Frame", "N.Frame", "S.LateFrame", "N.LateFrame"));
 }
 
+TEST(Lifecycle, ObjectMadeDuringOnFrameStartsBeforeItsFirstPhysicsStep) {
+    // At 1/60 s frames the second frame runs a physics step: the start pass at frame start
+    // comes before it.
+    Journal j;
+    TestWorld world;
+    bool made = false;
+    auto& spawner = world.scene().CreateObject("Spawner").AddComponent<Recorder>();
+    spawner.onFrame = [&](Recorder& self) {
+        if (made) return;
+        made = true;
+        self.scene().CreateObject("New").AddComponent<Recorder>(&j, "N").recordSteps = true;
+    };
+    world.StepFrame();
+    ASSERT_EQ(world.physicsStepCount(), 0);
+    j.clear();
+    world.StepFrame();
+    ASSERT_EQ(world.physicsStepCount(), 1);
+    EXPECT_THAT(j, ElementsAre("N.SceneStart", "N.PhysicsStep", "N.Frame", "N.LateFrame"));
+}
+
 TEST(Lifecycle, ObjectMadeInPhysicsStepStartsBeforeThatFramesOnFrame) {
     Journal j;
     TestWorld world(0.02);
@@ -112,16 +135,19 @@ TEST(Lifecycle, OnCreatedSeesInstantiatePositionAndParent) {
     SceneObject& parent = world.scene().CreateObject("Parent");
     parent.transform().SetPosition({10, 0, 0});
     Vec3 seen{};
+    float seenAngle = -1;
     SceneObject* seenParent = nullptr;
     Template t("Thing", [&](SceneObject& root) {
         auto& r = root.AddComponent<Recorder>();
         r.onCreated = [&](Recorder& self) {
             seen = self.transform().position();
+            seenAngle = self.transform().eulerAngles().z;
             seenParent = self.object().parent();
         };
     });
-    SceneObject& o = world.scene().Instantiate(t, Vec3{3, 4, 0}, Quaternion::identity(), &parent);
+    SceneObject& o = world.scene().Instantiate(t, Vec3{3, 4, 0}, Quaternion::Euler(0, 0, 90), &parent);
     EXPECT_EQ(seen, Vec3(3, 4, 0));
+    EXPECT_NEAR(seenAngle, 90.0f, 1e-3f);
     EXPECT_EQ(seenParent, &parent);
     EXPECT_EQ(o.transform().localPosition(), Vec3(-7, 4, 0));
 }
@@ -169,6 +195,81 @@ TEST(Lifecycle, ThrowingLifecycleHooksAreLoggedWithTheirNames) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Bad.OnSceneStart() : Error, s"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Bad.OnLateFrame() : Error, unknown exception"));
     EXPECT_TRUE(b.isActiveAndEnabled());
+}
+
+// Every hook a component can get, thrown from: each is logged with its own name and the next
+// component still gets the same hook.
+TEST(Lifecycle, AThrowingHookOfAnyKindIsLoggedAndTheNextComponentStillRuns) {
+    struct Throws : Component {
+        void OnPhysicsStep() override { throw std::runtime_error("step"); }
+        void OnActivated() override { throw std::runtime_error("on"); }
+        void OnDeactivated() override { throw std::runtime_error("off"); }
+        void OnDestroyed() override { throw std::runtime_error("gone"); }
+        void OnFocusChanged(bool) override { throw std::runtime_error("focus"); }
+        void OnQuitting() override { throw std::runtime_error("quit"); }
+        void OnHoverEnter(const PointerEvent&) override { throw std::runtime_error("enter"); }
+        void OnHoverExit(const PointerEvent&) override { throw std::runtime_error("exit"); }
+        void OnClicked(const PointerEvent&) override { throw std::runtime_error("click"); }
+    };
+    struct Hears : Component {
+        Journal* j = nullptr;
+        void OnPhysicsStep() override { j->push_back("step"); }
+        void OnActivated() override { j->push_back("on"); }
+        void OnDeactivated() override { j->push_back("off"); }
+        void OnDestroyed() override { j->push_back("gone"); }
+        void OnFocusChanged(bool) override { j->push_back("focus"); }
+        void OnQuitting() override { j->push_back("quit"); }
+        void OnHoverEnter(const PointerEvent&) override { j->push_back("enter"); }
+        void OnHoverExit(const PointerEvent&) override { j->push_back("exit"); }
+        void OnClicked(const PointerEvent&) override { j->push_back("click"); }
+    };
+    Journal j;
+    TestWorld world(0.02);
+    LogCapture log;
+    SceneObject& o = world.scene().CreateObject("O");
+    o.SetActive(false);
+    o.AddComponent<Throws>();
+    o.AddComponent<Hears>().j = &j;
+    o.SetActive(true);
+    world.StepFrame();  // one physics step
+    o.SetActive(false);
+    o.SetActive(true);
+    InputScript::SetFocus(false);
+    world.StepFrame();
+    PointerEvent e;
+    o.SendHoverEnter(e);
+    o.SendHoverExit(e);
+    EXPECT_EQ(o.SendClicked(e), 2);
+    App::RequestQuit();
+    world.StepFrame();
+    Destroy(o);
+    world.StepFrame();
+    EXPECT_THAT(j, ElementsAre("on", "step", "off", "on", "focus", "step", "enter", "exit", "click", "step", "quit",
+                               "off", "gone"));  // pending destroy: no step in its last frame
+    for (const char* line : {"Throws.OnPhysicsStep() : Error, step", "Throws.OnActivated() : Error, on",
+                             "Throws.OnDeactivated() : Error, off", "Throws.OnDestroyed() : Error, gone",
+                             "Throws.OnFocusChanged() : Error, focus", "Throws.OnQuitting() : Error, quit",
+                             "Throws.OnHoverEnter() : Error, enter", "Throws.OnHoverExit() : Error, exit",
+                             "Throws.OnClicked() : Error, click"})
+        EXPECT_TRUE(log.Contains(LogLevel::Error, line)) << line;
+}
+
+TEST(Lifecycle, AStaleRefInsideAFrameIsLoggedAndTheFrameGoesOn) {
+    TestWorld world;
+    LogCapture log;
+    struct Follower : Component {
+        Ref<SceneObject> target;
+        void OnFrame() override { target->transform().SetPosition({1, 0, 0}); }
+    };
+    SceneObject& gone = world.scene().CreateObject("Target");
+    auto& f = world.scene().CreateObject("F").AddComponent<Follower>();
+    f.target = Ref<SceneObject>(gone);
+    auto& after = world.scene().CreateObject("N").AddComponent<coretest::FrameCounter>();
+    Destroy(gone);
+    world.StepFrames(2);
+    EXPECT_EQ(after.frames, 2);
+    EXPECT_EQ(after.lateFrames, 2);
+    EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "Follower.OnFrame() : Error, The object of type 'SceneObject'"));
 }
 
 TEST(Lifecycle, DestroyInOnFrameIsDeferredToTheEndOfTheFrame) {

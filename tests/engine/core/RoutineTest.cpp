@@ -64,6 +64,28 @@ TEST(Routines, WaitOfOnePhysicsStepAtSixtyFramesResumesEverySecondFrame) {
     EXPECT_THAT(frames, ElementsAre(2, 4, 6, 8));
 }
 
+TEST(Routines, AWaitBegunInsideAPhysicsStepCountsFromTheStepsClock) {
+    // Frame 2 (clock 0.0333) runs the step at 0.02; a Wait(0.02) begun there is due at 0.04,
+    // so it resumes in frame 3 (0.05), not frame 4 as a wait from the frame clock would.
+    TestWorld world;
+    struct Stepper : Component {
+        std::vector<int> frames;
+        bool started = false;
+        Routine R() {
+            co_await Wait(0.02f);
+            frames.push_back(Time::frameCount());
+        }
+        void OnPhysicsStep() override {
+            if (started) return;
+            started = true;
+            StartRoutine(R());
+        }
+    };
+    auto& s = world.scene().CreateObject("S").AddComponent<Stepper>();
+    world.StepFrames(4);
+    EXPECT_THAT(s.frames, ElementsAre(3));
+}
+
 TEST(Routines, NoWaitResumesInTheFrameItBeganAndWaitZeroMeansNextFrame) {
     TestWorld world;
     struct Starter : Component {

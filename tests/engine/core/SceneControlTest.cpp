@@ -85,6 +85,26 @@ TEST(SceneControl, AFailedBuildLeavesNothingAndAFailedReloadIsLogged) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene.Reload() : Error, bad scene data"));
 }
 
+// Registered statically, as game code does: it runs once in the process, before the first scene
+// of whichever world loads one first.
+int gStartupRuns = 0;
+bool gStartupSawNoScene = false;
+const bool gStartupRegistered = World::RegisterStartupHook([] {
+    ++gStartupRuns;
+    World* w = World::CurrentOrNull();
+    gStartupSawNoScene = w && w->scene().name().empty();  // no scene loaded yet
+});
+
+TEST(SceneControl, AStaticallyRegisteredStartupHookRunsOnceBeforeTheFirstScene) {
+    ASSERT_TRUE(gStartupRegistered);
+    TestWorld world;
+    EXPECT_EQ(gStartupRuns, 1);
+    EXPECT_TRUE(gStartupSawNoScene);
+    world.LoadScene({"again", 1, nullptr});
+    TestWorld other;
+    EXPECT_EQ(gStartupRuns, 1);
+}
+
 TEST(SceneControl, AStartupHookRegisteredAfterTheFirstSceneNeverRuns) {
     // Start-up hooks are for static registration before the first world: once a world has
     // existed in this process, a hook registered later never runs.

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 
 #include "engine/core/LogCapture.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TestWorld.h"
 #include "engine/core/TransformJobs.h"
+#include "engine/jobs/ThreadPool.h"
 
 using namespace engine;
 
@@ -68,6 +72,27 @@ TEST(TransformJobs, WorkerThreadsComputeFromTheSnapshotAndCompleteSkipsDeadAndSk
         const float y = p.transforms[static_cast<std::size_t>(i)]->position().y;
         EXPECT_EQ(y, i == 7 ? 0.0f : 1.0f) << i;
     }
+}
+
+TEST(TransformJobs, WorkersReadTheSnapshotTakenAtSchedulingNotTheLiveTransforms) {
+    Plants p(3);
+    ThreadPool& pool = ThreadPool::Shared();
+    const bool wasSynchronous = pool.IsSynchronous();
+    pool.SetSynchronous(false);
+    // The workers hold until the main thread has moved every transform on (at most ~2 s).
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    JobHandle h = ScheduleParallelFor(p.set, [release](int, TransformView& v) {
+        for (int spin = 0; !release->load() && spin < 20000; ++spin)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        v.SetPosition(v.position() + Vec3(0, 1, 0));
+    });
+    for (Transform* t : p.transforms) t->SetPosition(t->position() + Vec3(0, 0, 5));
+    release->store(true);
+    h.Complete();
+    pool.SetSynchronous(wasSynchronous);
+    // Computed from the positions at scheduling; the result replaces the later move.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(p.transforms[static_cast<std::size_t>(i)]->position(), Vec3(static_cast<float>(i), 1, 0)) << i;
 }
 
 TEST(TransformJobs, InputsMustCoverTheSetAndBodyFailuresAreLogged) {

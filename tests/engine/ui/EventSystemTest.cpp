@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/text/RichText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectUtility.h"
@@ -155,6 +157,27 @@ TEST_F(HoverFixture, APressOnNothingSelectableClearsTheSelection) {
     EXPECT_EQ(events().currentSelected(), nullptr);
 }
 
+// Notes in OnFrame whether the button's click had come in by then.
+class FrameWatcher : public Component {
+public:
+    const int* clicks = nullptr;
+    std::vector<int> seen;
+    void OnFrame() override { seen.push_back(*clicks); }
+};
+
+TEST_F(HoverFixture, AClickIsHandledBeforeThatFramesOnFrame) {
+    SceneObject& button = Box("Button", {0, 0}, {100, 100});
+    int clicks = 0;
+    button.AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
+    auto& watcher = world.scene().CreateObject("Watcher").AddComponent<FrameWatcher>();
+    watcher.clicks = &clicks;
+    ui.Press({960, 540});
+    ui.Release({960, 540});
+    ASSERT_GE(watcher.seen.size(), 2u);
+    EXPECT_EQ(watcher.seen.back(), 1);  // the release frame's OnFrame sees the click
+    EXPECT_EQ(watcher.seen[watcher.seen.size() - 2], 0);
+}
+
 // World-space controls seen through the main camera (orthographic size 5 on 1920 x 1080:
 // 108 pixels per world unit, the camera at the origin looking down +z).
 struct WorldCanvasFixture : HoverFixture {
@@ -214,6 +237,27 @@ TEST_F(WorldCanvasFixture, CameraSpaceCanvasesFillTheCameraView) {
     EXPECT_NEAR(corner.z, -10 + 100, 1e-3f);
     EXPECT_EQ(world.Extension<UiWorld>().Raycast({50, 50}).object, &box);
     EXPECT_EQ(world.Extension<UiWorld>().Raycast({150, 50}).object, nullptr);
+}
+
+TEST_F(WorldCanvasFixture, WorldSpaceTextsTakeHitsAndWorldCollidersGetNoPointerEvents) {
+    // A label on the world canvas is hit through the camera like any graphic.
+    SceneObject& labelObject = world.scene().CreateObject<RectTransform>("Name", &labelCanvas);
+    RectOf(labelObject).SetSizeDelta({100, 50});
+    auto& label = labelObject.AddComponent<RichText>();
+    label.SetText("Rosie");
+    EXPECT_EQ(world.Extension<UiWorld>().Raycast(ScreenOf({2.2f, 1.1f, 0})).object, &labelObject);
+    label.SetRaycastTarget(false);
+    EXPECT_FALSE(world.Extension<UiWorld>().Raycast(ScreenOf({2.2f, 1.1f, 0})));
+
+    // A world object with a collider under the pointer hears nothing: the game asks physics.
+    SceneObject& crate = world.scene().CreateObject("Crate");
+    crate.AddComponent<BoxCollider>().SetSize({2, 2});
+    crate.transform().SetPosition({-3, -2, 0});
+    Probe(crate, "Crate");
+    ui.Move(ScreenOf({-3, -2, 0}));
+    ui.Click(ScreenOf({-3, -2, 0}));
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(events().IsPointerOverUI());
 }
 
 }  // namespace

@@ -1,0 +1,904 @@
+#pragma once
+// Manager: the one scene component that holds the farm's shared state (grid, world lists,
+// inventory and gold, play modes, the worker brain's tables, pointer state and most interface
+// references) and drives the farm from its frame loop. Declared once, here; its operations live
+// in the source files of the subsystem they serve:
+//   farm/Manager.cpp            lifecycle (creation, scene start, focus, speed, menu teardown)
+//   farm/ManagerFrameLoop.cpp   OnFrame, OnLateFrame, OnPhysicsStep, progress polling
+//   farm/ManagerStartup.cpp     AllStartStuff, StartCurrentFarmName
+//   shared/Motion.cpp           springs and easing curves (aliased below)
+//   farm/, workers/, production/, world/, interface/ Manager*.cpp   the rest, by feature
+//
+// The per-frame handlers and start-up steps of other features are virtual, so tests can
+// replace them with recording fakes and check the order in which the loop calls them.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Template.h"
+#include "engine/math/Color.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec2i.h"
+#include "engine/math/Vec3.h"
+#include "engine/math/Vec3i.h"
+#include "engine/platform/KeyCode.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/TileBase.h"
+#include "game/interface/Journal.h"
+#include "game/shared/FarmTypes.h"
+#include "game/shared/GuyType.h"
+#include "game/shared/Motion.h"
+#include "game/shared/StripType.h"
+
+namespace engine {
+class Button;
+class CanvasGroup;
+class CanvasScaler;
+class Image;
+class InputField;
+class Material;
+class ParticleEmitter;
+class PathFinder;
+class RectTransform;
+class RichText;
+class SceneObject;
+class Scrollbar;
+class Slider;
+class SpriteRenderer;
+class Tilemap;
+class Transform;
+}  // namespace engine
+
+class AudioManager;
+class BuildingRef;
+class CursorHandler;
+class LittleGuy;
+class PlantDataHolder;
+class Animal;
+class Translator;
+class InventorySlotRefHolder;
+struct Item;
+struct ItemHeld;
+struct PlantData;
+struct AnimalData;
+struct BuildingData;
+struct CosmeticData;
+
+class Manager : public engine::Component {
+public:
+    // ------------------------------------------------------------------ types
+
+    // Weather kinds; None (7) is the construction value of currentWeatherType.
+    enum class WeatherType { Sunny = 0, Cloudy, LightFog, DenseFog, Rain, WetThunder, DryThunder, None };
+    // Inventory item category and tab.
+    using InventorySlots = ::InventorySlots;
+    // Shop tabs.
+    enum class ShopSlots { all = 0, seeds = 1, buildings = 2, items = 3 };
+
+    // The damped spring and the menu slide state of the motion functions.
+    using SpringValue = motion::SpringValue;
+    struct MenuMover {
+        bool moverDone = false;
+        bool setStats = false;
+        bool anchored = false;
+        bool stretchy = false;
+        bool moveOntoScreen = false;
+        bool targetSet = false;
+        bool background = false;
+        engine::Vec2 sizeDelta;
+        engine::Vec2 targetPos;
+        engine::Ref<engine::RectTransform> transform;
+        std::vector<engine::Ref<engine::CanvasGroup>> groupsToFade;
+        engine::Vec2 setCurrent;
+        engine::Vec2 setTarget;
+        bool setUp = false;
+        SpringValue setWidth;
+        SpringValue setHeight;
+        float setTimer = 0.0f;
+    };
+
+    // One row of the animal menu.
+    struct AnimalSlots {
+        engine::Ref<engine::InputField> nameField;
+        engine::Ref<engine::SceneObject> slotRef;
+        engine::Ref<Animal> animalRef;
+    };
+    // The scroll range of one menu list.
+    struct MenuScrollbar {
+        engine::Ref<engine::Scrollbar> scrollbar;
+        float minHeight = 0.0f;
+        float maxHeight = 0.0f;
+        float amountOfSteps = 10.0f;
+    };
+    // One falling leaf or petal.
+    struct Particle {
+        engine::Ref<engine::Transform> trans;
+        engine::Ref<engine::Transform> shadowTrans;
+        engine::Ref<engine::SpriteRenderer> rend;
+        SpringValue leafRotate;
+        float extraSpeedAddX = 0.0f;
+        float extraSpeedAddY = 0.0f;
+        bool swapLayer = false;
+        bool stopDrop = false;
+        bool active = true;
+        float height = 0.0f;
+        float baseRot = 0.0f;
+        float velocity = 0.0f;
+    };
+    // An interface element moved clear of the bottom tab bar.
+    struct AdjustableUIPiece {
+        bool adjusted = false;
+        engine::Ref<engine::RectTransform> rectTransformRef;
+    };
+    // One worker row, tab and floating label of the worker list.
+    struct LittleGuySlots {
+        engine::Ref<engine::SceneObject> slotRef;
+        engine::Ref<LittleGuy> guyRef;
+    };
+    struct LittleGuyTab {
+        engine::Ref<engine::SceneObject> tabRef;
+        GuyType type = GuyType::Undefined;
+    };
+    struct HighlightObject {
+        engine::Ref<engine::SceneObject> obj;
+        engine::Ref<LittleGuy> guyRef;
+        engine::Ref<engine::RichText> nameText;
+        engine::Ref<engine::RichText> taskText;
+    };
+    // One grid cell (defined in farm/FarmTileData.h, included at the end of this file).
+    struct FarmTileData;
+    using PollenType = ::PollenType;
+    using FertilizerType = ::FertilizerType;
+    using SideOfShore = ::SideOfShore;
+    // What occupies one layer of a cell.
+    struct BuildingRefInTile {
+        const BuildingData* data = nullptr;
+        std::string titleKey;
+        std::string destructionKey;
+    };
+    // A water cell with land beside it (workers fill their cans there).
+    struct ShorlineWaterTile {
+        std::shared_ptr<FarmTileData> dataRef;
+        SideOfShore shoreSide = SideOfShore::NotSet;
+        // Land below the cell and none above.
+        bool bottomShore = false;
+    };
+    // One inventory stack. Shared: the held seed, the seed list and the drones refer to the
+    // stack itself. A stack may fall to 0 and stay listed.
+    struct InventoryItem {
+        const Item* itemRef = nullptr;
+        int amountInStack = 0;
+        // The stack's inventory row; none until it is made.
+        engine::Ref<engine::SceneObject> slotRef;
+        engine::Ref<InventorySlotRefHolder> hold;
+    };
+    // One entry of the quick-pick bars: a building or a seed.
+    struct MiddleSlotHolders {
+        const BuildingData* data = nullptr;
+        const Item* item = nullptr;
+        engine::Ref<engine::Transform> slotRef;
+    };
+
+    // ------------------------------------------------------------------ class-wide state
+
+    // The single instance, set first thing at creation.
+    static engine::Ref<Manager> instance;
+    // The instance, else the first Manager in the scene (then kept); nullptr when none.
+    static Manager* Find();
+    static bool applicationFocused;
+    static engine::Ref<AudioManager> audioManager;
+    static bool audioManagerSet;
+    static inline const std::string tag_Untagged = "Untagged";
+    static inline const std::string tag_Carry = "Carry";
+    static inline const std::string tag_Wiggler = "Wiggler";
+    static WeatherType currentWeather;
+    static bool ignoreBorderChange;
+    static bool steamForcedQuit;
+    static bool macForcedTopFullscreen;
+    static engine::Rect safeArea;
+    // Puts every class-wide field back to its initial value (a fresh process; tests).
+    static void ResetStatics();
+
+    Manager();
+    // One per scene; not copied.
+    Manager(const Manager&) = delete;
+
+    // ------------------------------------------------------------------ lifecycle
+
+    void OnCreated() override;
+    void OnSceneStart() override;
+    void OnFrame() override;
+    void OnLateFrame() override;
+    void OnPhysicsStep() override;
+    void OnFocusChanged(bool focus) override;
+
+    bool Started() const { return started; }
+    // Any write clears started, whatever the value written.
+    void ResetStart(bool /*value*/) { started = false; }
+    int callbackOrder() const { return 0; }
+
+    // The speed control: time scale 1, 2, ..., 8, then back to 1.
+    void SpeedChange();
+    // The main menu closed: its tilemap and tree objects go.
+    void RemoveAllMenuObjects();
+    // The scene was reloaded: no splash.
+    void DisableSplashScreenOnMenuReEnter();
+
+    // ------------------------------------------------------------------ frame loop
+
+    // The progress-polling routine that scene start runs.
+    engine::Routine PostFixedUpdate();
+    // Named delayed calls scheduled by the start-up wiring.
+    void TotalGraphScan();
+    void StartJournalNLanguage();
+
+    // ------------------------------------------------------------------ start-up wiring
+
+    // Turns a restored (loaded) or fresh scene into a running farm.
+    void AllStartStuff(bool loaded, float delta);
+    void StartCurrentFarmName(const std::string& nameToSet);
+
+    // ------------------------------------------------------------------ motion functions
+
+    static void SpringCalculation(SpringValue& spring, float targetValue, float delta) {
+        motion::SpringCalculation(spring, targetValue, delta);
+    }
+    static float EaseInSine(float x) { return motion::EaseInSine(x); }
+    static float EaseInSquared(float x) { return motion::EaseInSquared(x); }
+    static float EaseInCubic(float x) { return motion::EaseInCubic(x); }
+    static float EaseInQuart(float x) { return motion::EaseInQuart(x); }
+    static float EaseInQuint(float x) { return motion::EaseInQuint(x); }
+    static float EaseInExpo(float x) { return motion::EaseInExpo(x); }
+    static float EaseOutQuart(float x) { return motion::EaseOutQuart(x); }
+    static float EaseOutCubic(float x) { return motion::EaseOutCubic(x); }
+    static float EaseOutSine(float x) { return motion::EaseOutSine(x); }
+    static float EaseInOutBack(float x) { return motion::EaseInOutBack(x); }
+    static float ParabolaWithEase(float t, bool easeIn, bool easeOut) {
+        return motion::ParabolaWithEase(t, easeIn, easeOut);
+    }
+    static float ParabolicPlateau(float t, float plateauStart, float plateauEnd) {
+        return motion::ParabolicPlateau(t, plateauStart, plateauEnd);
+    }
+    static float FastLerp(float a, float b, float t) { return motion::FastLerp(a, b, t); }
+    static std::string TimeFromSeconds(float current) { return motion::TimeFromSeconds(current); }
+
+    // ------------------------------------------------------------------ pointer and keys (farm/ManagerInput.cpp)
+
+    // Key queries that report nothing while a text field or an animal dialog owns the keyboard.
+    bool GetKey(engine::KeyCode keyCode) const;
+    bool GetKeyDown(engine::KeyCode keyCode) const;
+    bool GetKeyUp(engine::KeyCode keyCode) const;
+    bool InputDisabled() const { return disableInput || animalInputDisable || animalSideInputDisable; }
+
+    virtual void Update_OrientationCheck();
+    virtual void Update_TouchGestures(float delta);
+    virtual void Update_MouseSetterPart1();
+    virtual void Update_MouseDetailSetter();
+    virtual void Update_SecondaryButtonExits();
+    virtual void Update_HideInterfaceKey();
+    virtual void Update_Hotkeys();
+    virtual void Update_AnimalNameField();
+
+    // ------------------------------------------------------------------ interface upkeep in the loop (farm/ManagerInterfaceUpkeep.cpp)
+
+    virtual void Update_InterfaceScale();
+    virtual void Update_WorkerTabSlide();
+    virtual void Update_DestructionPointerBob(float timeSinceStart);
+    virtual void Update_MiddleMenuSideBarFade(float delta);
+    virtual void Update_MultiBuyPanel(float delta);
+    virtual void Update_MiddleMenuSlide(float delta);
+    virtual void Update_EditLayerPopup();
+    virtual void Update_EarlyPopupDismissal(float delta);
+
+    // ------------------------------------------------------------------ area drag, harvest marks (farm/ManagerAreaDrag.cpp)
+
+    virtual void Update_AreaDragHandler(float delta);
+    virtual void Update_HarvestMarks();
+
+    // ------------------------------------------------------------------ grid (farm/ManagerGrid.cpp)
+
+    // The record of cell (x, y); nullptr outside the grid. Never makes a record.
+    const std::shared_ptr<FarmTileData>& GetFarmTileAt(int x, int y) const;
+    // Outside the grid: logs "didn't find a tile to set" and stores nothing.
+    void SetFarmTileAt(int x, int y, std::shared_ptr<FarmTileData> dataRef);
+    // The first river record of that cell, or nullptr.
+    std::shared_ptr<FarmTileData> GetRiverTileAt(int x, int y) const;
+    // A new grid of empty cells (the load builds a saved farm's grid with it).
+    void MakeGrid(int firstX, int firstY, int width, int height);
+    // Builds the grid from the farm tilemap and fills every cell not yet set.
+    virtual void SetTiles();
+    virtual void CheckBuildingTiles();
+    virtual void CheckForAllWaterTiles();
+    virtual void CheckForShorelineTiles();
+
+    // ------------------------------------------------------------------ growth (farm/ManagerGrowth.cpp)
+
+    virtual void Update_PlantGrowthHandler(float delta);
+    virtual void Update_MenuGrowthHandler(float delta);
+    // The growth picture of the cell's crop (or weed); differentSprite is set when its index
+    // differs from the one last chosen for that plant. Throws for a plant without pictures or
+    // with a growth or produce time of 0.
+    engine::SpritePtr SetGrowthSprite(FarmTileData& tile, bool weed, bool producer, bool& differentSprite);
+    // Dries the cell (not a forest cell, not while it rains).
+    void ResetTileWater(FarmTileData& tile);
+    bool WaterTile(engine::Vec2i tilePos);
+    // A random unwatered soil cell (claimed for the caller), or nullptr.
+    std::shared_ptr<FarmTileData> GetAnyUnwateredTile();
+    // Boosts a planted, watered crop by 3.5 s; the crop's pollen (Null: no cell, Base: no crop).
+    PollenType PollinatePlant(engine::Vec2i tilePos);
+    // Boosts a planted, watered crop by 0.25 s.
+    void BoostPlant(engine::Vec2i tilePos);
+    // One use of the cell's fertiliser; it wears out after the uses of its quality.
+    void AddAndCheckFertilizedCount(FarmTileData& tile);
+
+    // ------------------------------------------------------------------ planting (farm/ManagerPlanting.cpp)
+
+    virtual void GrabPlant(int selectDir);
+    // Makes the object of a crop (isPlant), weed (not isPlant) or forest tree (isForest) on the cell.
+    void CreateSeedObject(const std::shared_ptr<FarmTileData>& tile, const PlantData* data, engine::Vec3 placementPos,
+                          bool isPlant, float delta, bool isForest, engine::Transform* parentTransform);
+    // Plants the placed seed; the cell's claim is released whatever the result.
+    bool PlantSeed(engine::Vec2i tilePos, std::shared_ptr<FarmTileData> tile);
+    // A seed may be placed on the cell, judged with the held seed.
+    bool IsPlantable(const FarmTileData* tile) const;
+    // The same rule for the seed being planted (none: an empty hand).
+    static bool IsSeedable(const FarmTileData* tile, const Item* seed);
+    static bool IsAPlant(const FarmTileData* tile);
+    engine::Routine DelayedSeedCreate(std::shared_ptr<FarmTileData> tile, const PlantData* data,
+                                      engine::Vec3 placementPos, bool isPlant, float delay,
+                                      std::shared_ptr<InventoryItem> plantUsedForPlanting, float delta, bool isForest);
+    engine::Routine ScalePlantBounce(engine::Ref<engine::Transform> plant, float target);
+    void SetSeed(int seedNum);
+    void SelectPlant(const std::shared_ptr<InventoryItem>& typeToPlant);
+    // No seed held; the highlighter hidden.
+    void EmptyHand();
+    // Puts the highlighter onto the quick-pick entry of the item; false when there is none.
+    bool MoveHighlighterToSeed(const Item* item);
+    const std::vector<std::shared_ptr<InventoryItem>>& AvailableSeeds() const { return availableSeeds; }
+    int SetSeedIndex() const { return saveSeedIndex; }
+    void SetSeedIndex(int value) { saveSeedIndex = value; }
+    void CS_EButtonPress();
+    void CS_QButtonPress();
+    void CS_EPress();
+    void CS_QPress();
+
+    // ------------------------------------------------------------------ forest and land (farm/ManagerForest.cpp)
+
+    virtual void SetupForest(float delta);
+    virtual void SetupMenuForest(float delta);
+    virtual void CheckPurchasableLand();
+
+    // ------------------------------------------------------------------ camera (farm/ManagerCamera.cpp)
+
+    virtual void CameraMovement(float delta);
+    virtual void OrthoAdjust(float zoom, bool set);
+    virtual void OrthoAdjustMenu(float zoom, bool set);
+
+    // ------------------------------------------------------------------ area planting (farm/ManagerAreaPlanting.cpp)
+
+    virtual void AreaPlantCheckSprite();
+    virtual void AP_CheckSeeds();
+
+    // ------------------------------------------------------------------ click dispatch (farm/ManagerClickDispatch.cpp)
+
+    virtual void Update_BuildingSeedPlaceHandler(engine::Vec3i cellPos, engine::Vec3 target, float delta);
+
+    // ------------------------------------------------------------------ hover and highlighter (farm/ManagerHover.cpp)
+
+    virtual void Update_HovererTileChangeHandler();
+    virtual void Update_DeselectHeldBuilding();
+    virtual void CursorShowHeldItem(float delta);
+    virtual void Update_ManageUISeedDisplay(float delta);
+    virtual void HighlighterPolish(engine::Vec3 target, float delta);
+
+    // ------------------------------------------------------------------ build mode and edit layers (farm/ManagerBuildMode.cpp)
+
+    virtual void CheckBeehiveUIStuff(const BuildingData* buildToCompare, engine::Vec3i cellPos);
+    virtual void Update_SortingLayerHandler();
+    virtual void Update_BuildModeChangeHandler();
+    virtual void Update_DestructionMode();
+    virtual void SetSortingLayerText();
+    virtual void SetSortingVisibility();
+    virtual void SetSortingLayerTo(int layer);
+    // The edit-layer up and down buttons for that layer: at the top layer only "down" works, at
+    // layer 0 only "up", in between both.
+    virtual void SetSortingLayerButtons(int layer);
+
+    // ------------------------------------------------------------------ destruction (farm/ManagerDestruction.cpp)
+
+    virtual void CheckDestructionLayers();
+
+    // ------------------------------------------------------------------ workers (workers/ManagerTaskAssigner.cpp, workers/ManagerWorkerList.cpp)
+
+    virtual void Update_LittleGuyTaskAssigner();
+    virtual void AddLittleGuySlot(LittleGuy& guy, int index);
+    virtual void LGH_SortLittleGuys(int type);
+    virtual void LGH_SetupTab(GuyType type, LittleGuy& guy);
+    // Carry, harvest, plant, water.
+    virtual std::array<bool, 4> LGH_CheckButtonStuff(GuyType type);
+    virtual void LGH_SetGuyAmountText();
+
+    // ------------------------------------------------------------------ inventory and gold (production/ManagerInventory.cpp)
+
+    int GoldCurrency() const { return _gold; }
+    virtual void SetGoldCurrency(int value);
+    virtual void SetGoldText();
+    // The late-frame upkeep of the stacks and their rows.
+    virtual void UpdateInventoryRows();
+    // Shows the rows of one tab in order; -1 is the selected tab.
+    virtual void SortInventoryItems(int tabNum);
+    void SortInventoryItemsSelectedTab() { SortInventoryItems(-1); }
+    // The stack of this item (by Id), or nullptr.
+    std::shared_ptr<InventoryItem> FindStack(const Item* item) const;
+    void AddItems(const std::vector<ItemHeld>& itemList, bool multipleItems, int multiAmount);
+    // One unit per entry; a stack never goes below 0.
+    void RemoveItems(const std::vector<ItemHeld>& itemList);
+    // True when units remain.
+    bool RemoveItemFromInventory(const Item* itemToRemove, int amountToRemove, bool buildingRemove);
+    // True when a stack of the item exists (its amount, possibly 0, in amountOwned).
+    bool CheckInventory(const Item* itemToCheckFor, int& amountOwned) const;
+    void UpdateItemDisplayInInventory(const std::shared_ptr<InventoryItem>& item);
+    void AddItemDisplayToInventory(const std::shared_ptr<InventoryItem>& item);
+    // The amount's coloured short form; its plain form in baseString.
+    std::string RoundItemAmount(int amount, std::string& baseString) const;
+    // The refusal for too little gold: once per press.
+    void CurrencyLow(std::string_view functionName);
+    void Popup_NotEnoughMoney();
+    void Popup_OutOfMoney();
+    void OpenInventoryThroughBuilding();
+
+    // ------------------------------------------------------------------ dropped items (production/ManagerItems.cpp)
+
+    // Drops an item (or the item of a template object) at spawnPos with a bounce; on landing it
+    // waits in itemsToCarry.
+    void SpawnItemWithBounce(float spawnDelay, engine::Vec3 spawnPos, float heightToDrop,
+                             const engine::SceneObject* obRef, const Item* item);
+    // Places a pooled item object at spawnPos; nullptr (and nothing left behind) when nothing drops.
+    engine::SceneObject* SpawnItem(engine::Vec3 spawnPos, const engine::SceneObject* obRef, const Item* item);
+    engine::Routine BounceItem(float bounceDelay, float height, engine::Ref<engine::SceneObject> obRef);
+
+    // ------------------------------------------------------------------ shop and middle menu (production/ManagerShop.cpp, production/ManagerMiddleMenu.cpp)
+
+    virtual void GenerateShopItems();
+    virtual void ChangeAmountToSell(int change);
+    virtual void ChangeAmountToBuy(int change);
+    virtual void SortShopItems(int tabNum);
+    virtual void CheckShopSlotNotifications();
+    virtual void CheckBuildingMMMoveable(int currentIndex);
+    virtual void CheckSeedMMMoveable(int currentIndex);
+    // Adds the item to allUnlockedItems (by Id) when it is not there.
+    virtual void CheckItemForUnlocked(const Item* item);
+    virtual void AddBuildingToShop(const BuildingData* data, const Item* data2);
+    virtual void SellItem(const std::shared_ptr<InventoryItem>& item);
+    virtual void SelectBuilding(const BuildingData* buildingData, engine::Transform* slot, bool middlebar);
+    virtual void CheckSeedsInMiddleMenu();
+
+    // ------------------------------------------------------------------ progress and achievements (production/ManagerProgress.cpp, production/ManagerAchievements.cpp)
+
+    virtual void SortProgressDatas();
+    virtual void SetupProgressData();
+    virtual void CheckProgressDataProgress();
+    virtual void UnlockAchievement(const Journal::AchieveHold& achieve);
+
+    // ------------------------------------------------------------------ living world (world/Manager*.cpp)
+
+    virtual void CreateParticle(engine::Vec3 pos, float height, float velocity, engine::Color passedInColor,
+                                engine::SpritePtr passedInSprite);
+    virtual void Update_ParticleHandler(float timeCurrentTime, float delta);
+    virtual void Update_AnimalBugFoodSpawning(float delta);
+    virtual void Update_ButterflySpawnHandler(float delta);
+    virtual void Update_WeatherHandler(float delta);
+    virtual void CalculateTileShakes(PlantDataHolder* plantToShake);
+    // Emits at a world position: with both colours a random range between them, with the first
+    // only that colour, else the emitter's own. A missing emitter logs a warning.
+    virtual void EmitParticles(engine::ParticleEmitter* systemToUse, int particleCount, engine::Vec3 position,
+                               std::optional<engine::Color> passColMin, std::optional<engine::Color> passColMax);
+    // The cell's sway strength from the plant's growth fraction.
+    virtual void SetTileShake(FarmTileData& tile, const PlantData* crop, const PlantData* weedD, bool weed,
+                              float growTime01);
+    virtual void SortAnimalSlots(engine::RectTransform* rect, int index);
+    // Confirms the name typed for a new animal.
+    virtual void internalNameConfirm();
+
+    // ------------------------------------------------------------------ interface and settings (interface/Manager*.cpp)
+
+    virtual void Update_MenuMoveHandler(float delta);
+    virtual void Update_DisplayDescriptionPopup(float delta);
+    virtual void AudioFocusVolumeCheck(float delta);
+    virtual void Update_ResolutionHandler();
+    virtual void EscapePressed();
+    virtual void Update_FarmNameChangerUI(float delta);
+    virtual void Update_ScrollHandler();
+    virtual void Update_CanvasFadeHandler(float delta);
+    virtual int GetWidthOfMessage(const std::string& message, engine::RichText* label);
+    virtual void AdjustPopupMenuMain(float adjustNumber);
+    virtual void CallStrip();
+    virtual void OpenURL(const std::string& url);
+    virtual void Settings_EnableFullScreen();
+    virtual void ResetActiveScrollbar();
+    virtual void CheckEdgeScroll();
+    virtual void CheckFullScreen();
+    virtual void CheckWindowed();
+    virtual void CheckTopMost();
+    virtual void AdjustUISizing();
+    virtual void CheckSorting_OnUIScaleChange();
+    virtual void SelectTool(engine::Image* image);
+    virtual void Enable_Tutorial_MarkForHarvest(bool enable);
+    // The named delayed call "SeedPopupTutorial".
+    virtual void SeedPopupTutorial();
+    // Places an inventory row at that index of the menu's grid.
+    virtual void SortInventorySlot(engine::RectTransform* row, int index);
+    virtual void InventoryOpenInternal();
+    // Lets every worker creator re-check its missing materials (named call
+    // "CheckPersonCreatorsMissingItems").
+    virtual void CheckPersonCreatorsMissingItems();
+
+    // Translation-key builders, number texts and the name fields (interface/, services).
+    static std::string ReturnItemBaseName(const Item* itemRef);
+    static void ReturnBaseNSecondaryTranslateKeys(const Item* itemRef, std::string& baseStr, std::string& part2Str);
+    static std::string BuildingNameToTranslatorString(std::string_view name);
+    static std::string BuildingDescriptionKeyFromFirstKey(const BuildingData* data, std::string_view first);
+    static void ReturnCosmeticTranslateKeys(const CosmeticData* cosmeticRef, std::string& baseStr,
+                                            std::string& part2Str);
+    static std::string ReturnKeyTranslation(const std::string& key, engine::RichText* textRef,
+                                            Translator*& translator);
+    static std::string ReturnItem(const Item* itemRef, engine::RichText* textRef, Translator*& translator);
+    void TextChecker(double input, std::string& markedUpText, std::string& baseStr) const;
+    void SetCurrentFarmName(const std::string& nameToSet);
+    void SelectCurrentFarmUI();
+    void EndCurrentFarmUI();
+    void SelectLittleGuyNameInput();
+    void EndLittleGuyNameInput();
+    void SubmitAnimalName(const std::string& name);
+
+    // ================================================================== fields
+
+    // ---- lifecycle and creation ----
+    bool started = false;
+    bool mainLoaded = false;
+    engine::Ref<engine::PathFinder> aStarController;
+    bool initialGraphScanStarted = false;
+    bool graphScannedAtStart = false;
+    std::vector<engine::Ref<LittleGuy>> baseGuys;
+    engine::Ref<engine::RichText> versionText;
+    engine::Ref<engine::RichText> versionTextMainMenu;
+    engine::Vec2 visibilityButtonOrigin;
+    engine::Vec2 lockButtonOrigin;
+    float multiBuyDockedPos = 0.0f;
+    SpringValue multiBuySpring;
+    SpringValue multiButtonsSpring;
+    engine::Ref<engine::Transform> buildMoveUI_Transform;
+    engine::Ref<engine::Button> buildMoveUI_Button;
+    std::vector<const CosmeticData*> allCosmeticDatas;
+    std::vector<const CosmeticData*> unlockedCosmeticDatas;
+    engine::LayerMask mask;
+    engine::Vec2i currentRes;
+    float currentHighScale = 0.0f;
+    float currentHighFade = 0.0f;
+    float baseCursorSize = 0.0f;
+    int playCount = 3;
+    int buildCount = 24;
+    bool autoSave = true;  // not read anywhere
+
+    // Scene references read at creation.
+    engine::Ref<CursorHandler> cursor;
+    std::vector<engine::Ref<engine::CanvasScaler>> allMajorCanvasScalers;
+    std::vector<engine::Ref<engine::SceneObject>> settingsThingsToDisable;
+    engine::Ref<engine::RectTransform> internalSettingsMenuRect;
+    engine::Ref<engine::RichText> eTextToReplace;
+    engine::Ref<engine::RichText> qTextToReplace;
+    engine::Ref<engine::RectTransform> menuLanguageSelect;
+    engine::Ref<engine::RectTransform> visibilityButton;
+    engine::Ref<engine::RectTransform> lockButton;
+    engine::Ref<engine::RectTransform> multiBuyMenu;
+    engine::Ref<engine::SceneObject> buildMoveUI_Ob;
+    engine::Ref<engine::Button> wishlistButton;
+    engine::Ref<engine::Button> reviewButton;
+    engine::Ref<engine::SceneObject> splashScreenHolder;
+    // The two store pages of the wishlist button: [0] when the build flag EPICGAMES_BUILD is
+    // set, [1] otherwise. Configuration.
+    std::array<std::string, 2> storePageAddresses;
+
+    // ---- frame loop ----
+    float autoSaveFrequency = 60.0f;
+    float autoSaveTimer = 0.0f;
+    float achievementCheckTimer = 0.0f;
+    int plantGrowthWaitCounter = 0;
+    bool menuOpen = false;
+    float timeSinceLastPetal = 0.0f;
+    bool guysHighlighted = false;
+    std::vector<engine::Ref<engine::Transform>> cooroutines;
+    std::vector<engine::Ref<engine::Transform>> scaleBounceRoutines;
+    std::vector<HighlightObject> highlightObjects;
+    bool notificationChange = false;
+
+    // ---- pointer, touch and keys ----
+    engine::Vec3 mousePos;
+    engine::Vec3 previousMousePos;
+    engine::Vec3 mouse_SCRPos;
+    engine::Vec3 mouse_PrevSCRPos;
+    engine::Vec3 mouseDelta;
+    bool mouseMoved = false;
+    bool mouseOverUI = false;
+    bool mouseOverTransparentUI = false;
+    engine::Ref<engine::SceneObject> inWorldHoveredUI;
+    engine::Vec2 lastMousePosMobile;
+    float touchZoomDistance = 0.0f;
+    bool touchMoveCamera = false;
+    float heldMoveTime = 0.0f;
+    engine::ScreenOrientation _lastOrientation = engine::ScreenOrientation::LandscapeLeft;
+    bool disableInput = false;
+    bool animalInputDisable = false;
+    bool animalSideInputDisable = false;
+    bool adjustingSellNBuyValues = false;
+
+    // ---- interface upkeep in the loop ----
+    bool earlyPopupClosed = false;
+    bool popupReleaseClickCheck = false;
+    bool hasShownEarlyDemoPopup = false;
+    bool popup_sortChanged = false;
+    bool popup_forceSortingDisplay = false;
+    bool wasAbovePersonCreatorUI = false;
+    engine::Ref<engine::RectTransform> multiBuyMenuButtonsRow;
+
+    // ---- harvest-mark refresh ----
+    bool ap_wasMarked = false;
+
+    // ---- grid and tilemaps ----
+    std::shared_ptr<FarmTileData> hoveredData;
+    engine::Vec2i outsideTheMapBase{-999, -999};
+    engine::Ref<engine::Tilemap> farmTilemap;
+    engine::Ref<engine::Tilemap> flooringTilemap;
+    engine::Ref<engine::Tilemap> buildingTilemap;
+    engine::Ref<engine::Tilemap> fertilizerTilemap;
+    engine::Ref<engine::Tilemap> overlayTilemap;
+    engine::Ref<engine::Tilemap> pergolaTilemap;
+    engine::Ref<engine::Tilemap> waterTilemap;
+    engine::Ref<engine::Tilemap> riverTilemap;
+    engine::Ref<engine::Tilemap> underwaterTilemap;
+    engine::Ref<engine::Tilemap> deepwaterTilemap;
+    engine::Ref<engine::Tilemap> mainMenuTilemap;
+    engine::Ref<engine::Tilemap> debugTilemap;
+    engine::Ref<engine::Tilemap> pastureMarkerTilemap;
+    engine::Ref<engine::Tilemap> decorationMarkerTilemap;
+    std::shared_ptr<engine::TileBase> farm_Empty;
+    std::shared_ptr<engine::TileBase> farm_Unwatered;
+    std::shared_ptr<engine::TileBase> farm_Watered;
+    std::shared_ptr<engine::TileBase> forestTile;
+    std::vector<engine::Ref<PlantDataHolder>> allPlants;
+    std::vector<engine::Ref<engine::Transform>> tran_allPlants;
+    std::vector<engine::Vec3> pos_allPlants;
+    // The grid: records by column, tileData[(x - minX) * gridHeight + (y - minY)]; empty until made.
+    std::vector<std::shared_ptr<FarmTileData>> tileData;
+    int minX = 0;
+    int minY = 0;
+    int gridWidth = 0;
+    int gridHeight = 0;
+    // River records (outside the grid); every water cell (pond cells of the grid, then river
+    // cells); the water cells with land beside them.
+    std::vector<std::shared_ptr<FarmTileData>> riverData;
+    std::vector<std::shared_ptr<FarmTileData>> waterTiles;
+    std::vector<ShorlineWaterTile> allShorelineWaterTiles;
+    // The weeds a weed roll chooses from.
+    std::vector<const PlantData*> allPossibleWeeds;
+
+    // ---- growth, water and fertiliser ----
+    std::shared_ptr<engine::Material> litSprite;
+    engine::Ref<engine::ParticleEmitter> particle_PlantBoost;
+
+    // ---- forest and land ----
+    // The forest tree kinds: entries 0 to 2 and 3 to 5 form the two near groups.
+    std::vector<const PlantData*> forestPlants;
+    std::vector<engine::Ref<PlantDataHolder>> plantsInForest;
+    std::vector<engine::Ref<engine::Transform>> tran_plantsInForest;
+    std::vector<engine::Vec3> pos_plantsInForest;
+    std::vector<std::shared_ptr<FarmTileData>> menuTreeData;
+    engine::Ref<engine::Transform> menuTreeHolder;
+    engine::Vec3 treeMenuCenter;
+
+    // ---- held seed and tools ----
+    bool cs_Empty = true;
+    std::string cs_stringText = "Empty";
+    // The held seed stack; none when the hand is empty.
+    std::shared_ptr<InventoryItem> plantToPlant;
+    // Seeds of the held stack promised to pending area plantings.
+    int plantToPlant_CurrentInUseAmount = 0;
+    // The stacks the held seed steps through: owned stacks and zero stacks of seeds on sale.
+    std::vector<std::shared_ptr<InventoryItem>> availableSeeds;
+    int saveSeedIndex = 0;
+    bool checkAvailable = false;
+    bool seedRanOut = false;
+    bool noExcess = false;
+    bool cs_EPressed = false;
+    bool cs_QPressed = false;
+    engine::Ref<engine::Image> cs_EButton;
+    engine::Ref<engine::Image> cs_QButton;
+    engine::Color ui_baseColor_Dark{0.5f, 0.5f, 0.5f, 1.0f};
+    engine::Ref<engine::ParticleEmitter> particle_HarvestDust;
+    engine::Ref<engine::SceneObject> mainMenu;
+    bool sickleTool = false;
+    bool axeTool = false;
+
+    // ---- camera ----
+    engine::Ref<engine::Transform> cameraTransform;
+    float currentZoom = 0.0f;
+    float min = 2.0f;
+    float max = 10.0f;
+    float scrollSpeed = 1.0f;
+    float zoomSpeed = 1.0f;
+    float lerpTime = 1.0f;
+
+    // ---- area planting ----
+    bool areaPlant = false;
+    engine::Ref<engine::Button> ap_areaPlantButton;
+    engine::Ref<engine::Image> ap_areaPlantButtonImage;
+
+    // ---- hover and highlighter ----
+    float highScaleWaitTime = 0.1f;
+    engine::Color ui_costColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color ui_highlightedColor{1.0f, 1.0f, 1.0f, 1.0f};
+
+    // ---- building placement ----
+    std::vector<engine::Ref<engine::SceneObject>> allBuildings;
+    std::vector<engine::Ref<engine::SceneObject>> markets;
+    std::shared_ptr<engine::TileBase> pergolaTile;
+    const BuildingData* pergolaData = nullptr;
+    const BuildingData* buildingToPlace = nullptr;
+    engine::Vec3i lastCheckedPos;
+    bool placingPergola = false;
+
+    // ---- build mode and edit layers ----
+    bool buildMode = false;
+    bool buildMove_IsMoving = false;
+    engine::Ref<BuildingRef> buildMoveUI_Target;
+    bool sorting = false;
+    int sortingGroup = 4;
+    int maxSortGroup = 2;
+
+    // ---- destruction mode ----
+    bool destructionMode = false;
+    bool destroyHovering = false;
+    std::array<bool, 3> destructionLayers{true, true, true};
+    bool dl_atHomePos = true;
+
+    // ---- workers ----
+    std::vector<engine::Ref<LittleGuy>> littleGuys;
+    std::vector<engine::Ref<engine::SceneObject>> itemsToCarry;
+    std::vector<LittleGuySlots> littleGuySlots;
+    std::vector<LittleGuyTab> lgh_guyTabs;
+    GuyType lgh_currentSortGuyType = GuyType::Undefined;
+    std::vector<engine::Ref<engine::RectTransform>> littleGuyTabButtonsList;
+
+    // ---- inventory and gold ----
+    int _gold = 0;
+    bool goldSpend = false;
+    int inventoryTabSelected = 0;
+    int amountOfItemsToSell = 1;
+    int amountOfItemsToBuy = 1;
+    bool currencyTooLowCheck = false;
+    // Stacks in order of first arrival.
+    std::vector<std::shared_ptr<InventoryItem>> inventory;
+    std::vector<engine::Ref<engine::Transform>> inventoryTabs;
+    // The selected tab shows no row, so the empty text stays up.
+    bool forcedEmptyText = false;
+    // Set while a drone pays for a planted seed: stock changes do not wake the drones then.
+    bool dontCheckSeeders = false;
+    engine::Ref<engine::RichText> inventoryEmptyText;
+    engine::Ref<engine::SceneObject> inventoryHeader_Obj;
+    engine::Ref<engine::Transform> inventoryScrollable;
+    // The row template; it carries an InventorySlotRefHolder.
+    engine::Template templateItemSlotDisplay;
+    engine::Color unselectedTabColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Ref<engine::RichText> goldText;
+    engine::Ref<engine::RichText> goldHeader_Text;
+    engine::Ref<engine::ParticleEmitter> particle_GoldSpend;
+
+    // ---- shop and middle menu ----
+    int shopTabSelected = 0;
+    std::vector<engine::Ref<engine::SceneObject>> shopObsWithNotification;
+    engine::Ref<engine::RectTransform> notificationParent;
+    engine::Ref<engine::RichText> notificationText;
+    int saveSeedScroll = 0;
+    int saveBuildingScroll = 0;
+    std::vector<const Item*> availableItemsForShop;
+    // Every item the player has met, by Id.
+    std::vector<const Item*> allUnlockedItems;
+    engine::Ref<engine::RectTransform> selectedHighlighter;
+    engine::Ref<engine::RectTransform> seedDisplayParent;
+    std::vector<MiddleSlotHolders> middleSlotHolders;
+    engine::Ref<engine::Transform> highlighterSlotTarget;
+    engine::Ref<engine::CanvasGroup> mm_SelectedSeedGroup;
+    float mm_fadeTimer = 0.0f;
+
+    // ---- progress goals and achievements ----
+    std::vector<const AnimalData*> unlockedAnimals;
+    engine::Ref<engine::Image> animalButton;
+    float flowerPetalSpawnRate = 480.0f;
+
+    // ---- animals and creature food ----
+    std::vector<AnimalSlots> animalSlots;
+    float baseSpaceBetweenBugTiles = 50.0f;
+    float bugRate = 0.002f;
+
+    // ---- weather, particles, butterflies ----
+    float weatherChangeCheckTimeInSeconds = 225.0f;
+    WeatherType currentWeatherType = WeatherType::None;
+    float currentRainIntensity = 0.0f;
+    float targetRainIntensity = 0.0f;
+    float thunderSoundTime = 0.0f;
+    float butterflySpawnRate = 0.5f;
+    bool disableParticles = false;
+    // It is raining: soil does not dry.
+    bool rainy = false;
+    std::vector<Particle> particlesToMove;
+    int audioUpdateFrameRate = 3;
+
+    // ---- interface and settings ----
+    bool openInventory = false;
+    bool openLittleGuyMenu = false;
+    bool openShopMenu = false;
+    bool openAnimalMenu = false;
+    bool pauseMenuActive = false;
+    bool journalMenuActive = false;
+    bool resizingTabHovered = false;
+    bool startedResizeAfterHovered = false;
+    bool fullScreen = false;
+    bool forcedTopMost = true;
+    bool isFading = false;
+    bool dp_descriptionPopupActive = false;
+    float currentFade = 1.0f;
+    float desiredFade = 1.0f;
+    float fadeOutSpeed = 5.0f;
+    float baseSlideSpeed = 4000.0f;
+    float slideSpeed = 4000.0f;
+    float windowHeightPercent = 0.5f;
+    float windowWidthPercent = 0.45f;
+    engine::Vec2 anchorPos{1.0f, 1.0f};
+    engine::Vec2i windowPos;
+    int anchorIndex = 2;
+    StripType currentStripType = StripType::Horizontal;
+    float controlsScrollMax = 1390.0f;
+    int gutterPixels = 24;
+    float gutterPercent = 0.015f;
+    bool notDoneWithFirstTut = true;
+    bool seedTutorialPart1 = false;
+    bool seedTutorialPart2 = false;
+    bool saveShowListTut = false;
+    bool saveRightClickTut = false;
+    bool tutorial_markForHarvestDone = false;
+    int emptyNum = -9;
+    int saveFPSIndex = 1;
+    std::string currentSetFarmName;
+    engine::Ref<engine::RectTransform> farmNameUIMenu;
+    float farmNameTimer = 0.0f;
+    bool hasInteractedWithFarmNameUI = false;
+    bool hoveringFarmNameUI = false;
+    bool isCurrentlyTypingFarmName = false;
+    float farmNameOffset = 0.0f;
+    engine::Ref<engine::Slider> Settings_UiScale;
+    engine::Ref<engine::InputField> farmNameChanger;
+    std::vector<MenuMover> currentlyMoving;
+    std::vector<AdjustableUIPiece> allAdjustablePieces;
+
+    // ---- save flags ----
+    bool noLoadNSave = false;
+    bool noSave = false;
+
+private:
+    // Creation step 3: layout adjustments for the phone layout (one guard around all of it).
+    void MobileAdjustments();
+    // The sound service cache: the service's instance, else the first one in the scene.
+    static void RefreshAudioManager();
+};
+
+#include "game/farm/FarmTileData.h"

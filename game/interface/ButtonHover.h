@@ -1,0 +1,27 @@
+#pragma once
+// Hover feedback of a control. Every button of the scene gets one at the farm's creation. So far
+// only the text the description pop-up shows and the hovered flag; the hover feedback fills in
+// the rest.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/interface/KeyID.h"
+
+namespace engine {
+class Button;
+class SceneObject;
+}  // namespace engine
+
+class ButtonHover : public engine::Component {
+public:
+    std::string hoverText;
+    // The shortcut shown with the hover text; none for controls without one.
+    KeyID id = KeyID::none;
+    bool hovered = false;
+    float scaleTarget = 1.1f;
+    // The control pressed when this hover area itself is clicked (an inventory row's click).
+    engine::Ref<engine::Button> buttonToInvokeOnClickOfAboveHover;
+    // Shown under an inventory row while its sell button is hovered.
+    engine::Ref<engine::SceneObject> inventorySellUnderlayOb;
+};

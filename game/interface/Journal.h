@@ -1,0 +1,34 @@
+#pragma once
+// The journal window. So far only what the farm's frame loop and start-up use: the instance,
+// the queue of achievements waiting for their pop-up, and the start-up preparation. The
+// journal and the achievements fill in the rest.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class RectTransform;
+}
+
+class Journal : public engine::Component {
+public:
+    // One achievement tile.
+    struct AchieveHold {
+        bool completedUnlock = false;
+        bool achievementFinished = false;
+        engine::Ref<engine::RectTransform> rect;
+    };
+
+    // Set at creation; readers that need it found fall back to a scene search themselves.
+    static engine::Ref<Journal> instance;
+    static bool journalOpen;
+    static bool achievementsOpen;
+
+    // Achievements waiting for their pop-up, offered one a second by the farm's frame loop.
+    std::vector<AchieveHold> achievementsQueueToUnlock;
+
+    void OnCreated() override;
+    // Prepares the journal once at start-up.
+    virtual void StartStuff();
+};

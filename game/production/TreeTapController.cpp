@@ -1,0 +1,3 @@
+#include "game/production/TreeTapController.h"
+
+void TreeTapController::SetWaitingForTree(bool waiting, bool /*fromStart*/) { waitingForTreeToGrow = waiting; }

@@ -1,0 +1,14 @@
+#pragma once
+// The tree tap on a tree. Minimal for now: whether it waits for its tree to grow. The tap's
+// filling and collection come with the production buildings.
+#include "engine/core/Component.h"
+
+class TreeTapController : public engine::Component {
+public:
+    // The tap's tree has not fully grown yet, so the tap does not fill.
+    bool waitingForTreeToGrow = false;
+
+    // Called when the tap is placed on a growing tree (true), when its tree becomes full grown
+    // (false) and by the load. fromStart has no effect.
+    virtual void SetWaitingForTree(bool waiting, bool fromStart);
+};

@@ -1,0 +1,15 @@
+#pragma once
+// The farm scene's crop and item pieces: the weed kinds and forest tree kinds the Manager draws
+// from, the world-item pool with its template, the inventory panel
+// with its row template and gold texts, the particle emitters of growth, planting and spending,
+// and the lit sprite material. BuildFarmScene calls it once the interface exists.
+namespace engine {
+class Scene;
+}  // namespace engine
+class Manager;
+
+// The forest kinds in the order that forms the two near groups (entries 0-2 and 3-5).
+inline constexpr const char* kForestPlantNames[] = {"Tree_Oak",   "Tree_Pine",        "Tree_Maple",
+                                                    "Tree_Birch", "Tree_SilverBirch", "Tree_PaperBirch"};
+
+void BuildFarmContent(engine::Scene& scene, Manager& m);

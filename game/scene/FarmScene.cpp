@@ -1,0 +1,402 @@
+#include "game/scene/FarmScene.h"
+#include "game/scene/FarmContent.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/core/Layers.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+#include "engine/pathfinding/PathFinder.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Grid.h"
+#include "engine/render/SpriteRegistry.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Tile.h"
+#include "engine/render/Tilemap.h"
+#include "engine/render/TilemapRenderer.h"
+#include "engine/text/RichText.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "game/farm/BuildingRef.h"
+#include "game/farm/Manager.h"
+#include "game/interface/BuildControlManager.h"
+#include "game/interface/CursorHandler.h"
+#include "game/interface/Journal.h"
+#include "game/interface/LanguageHandler.h"
+#include "game/interface/PopupController.h"
+#include "game/interface/TutorialHandler.h"
+#include "game/save/HolderOfAllThingsGlorious.h"
+#include "game/save/SaveManager.h"
+#include "game/save/SaveSystem.h"
+#include "game/shared/BuildingData.h"
+#include "game/workers/LittleGuy.h"
+#include "game/world/AudioManager.h"
+#include "game/world/DayNightHandler.h"
+#include "game/world/PondDetailManager.h"
+#include "game/world/RiverDetailManager.h"
+
+using engine::Color;
+using engine::Ref;
+using engine::RectTransform;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+
+FarmLayout FarmLayout::Authored() {
+    FarmLayout l;
+    l.farm = {-20, -14, 40, 30};
+    l.owned = {-6, -4, 12, 10};
+    l.dirt = {-4, -2, 5, 4};
+    l.watered = {-4, -2, 2, 2};
+    l.pond = {2, 1, 3, 3};
+    l.riverRows = 3;
+    l.menuForest = {-60, -6, 12, 12};
+    l.storageCell = {3, -3};
+    l.workerCells = {{-1, 3}, {1, 3}};
+    l.cameraSize = 8.0f;
+    return l;
+}
+
+FarmLayout FarmLayout::Tiny() {
+    FarmLayout l;
+    l.farm = {0, 0, 8, 6};
+    l.owned = {1, 1, 6, 4};
+    l.dirt = {2, 2, 2, 1};
+    l.watered = {2, 2, 1, 1};
+    l.pond = {5, 3, 1, 1};
+    l.riverRows = 1;
+    l.menuForest = {-10, 0, 2, 2};
+    l.storageCell = {5, 1};
+    l.workerCells = {{3, 3}};
+    l.cameraSize = 4.0f;
+    return l;
+}
+
+namespace {
+
+// The art when an atlas has it, else the back end's plain placeholder of that name.
+engine::SpritePtr SpriteNamed(const std::string& name) {
+    if (engine::SpritePtr s = engine::SpriteRegistry::Global().FindSprite(name)) return s;
+    return engine::Sprite::Placeholder(name);
+}
+
+std::shared_ptr<engine::Tile> MakeTile(const std::string& name, Color tint) {
+    auto tile = std::make_shared<engine::Tile>(name, SpriteNamed(name));
+    tile->color = tint;
+    return tile;
+}
+
+// Scene-held building records (the scene data's own assets).
+const BuildingData& StorageRecord() {
+    static const BuildingData record = [] {
+        BuildingData d;
+        d.name = "Storage";
+        return d;
+    }();
+    return record;
+}
+const BuildingData& PergolaRecord() {
+    static const BuildingData record = [] {
+        BuildingData d;
+        d.name = "Pergola";
+        d.buildingTile = MakeTile("pergola", Color(0.75f, 0.6f, 0.45f, 1.0f));
+        return d;
+    }();
+    return record;
+}
+
+struct Tiles {
+    std::shared_ptr<engine::Tile> empty = MakeTile("farm_Empty", Color(0.45f, 0.7f, 0.35f, 1.0f));
+    std::shared_ptr<engine::Tile> unwatered = MakeTile("farm_Unwatered", Color(0.6f, 0.42f, 0.25f, 1.0f));
+    std::shared_ptr<engine::Tile> watered = MakeTile("farm_Watered", Color(0.42f, 0.28f, 0.16f, 1.0f));
+    std::shared_ptr<engine::Tile> forest = MakeTile("forest", Color(0.16f, 0.4f, 0.2f, 1.0f));
+    std::shared_ptr<engine::Tile> pond = MakeTile("pond", Color(0.25f, 0.5f, 0.85f, 1.0f));
+    std::shared_ptr<engine::Tile> river = MakeTile("river", Color(0.2f, 0.45f, 0.8f, 1.0f));
+    std::shared_ptr<engine::Tile> debug = MakeTile("debug", Color(1.0f, 0.0f, 1.0f, 0.25f));
+};
+
+engine::Tilemap& AddTilemap(SceneObject& grid, const char* name, int order) {
+    SceneObject& ob = grid.CreateChild(name);
+    auto& map = ob.AddComponent<engine::Tilemap>();
+    auto& renderer = ob.AddComponent<engine::TilemapRenderer>();
+    renderer.SetSortingOrder(order);
+    return map;
+}
+
+void Fill(engine::Tilemap& map, const CellRect& r, const std::shared_ptr<engine::Tile>& tile) {
+    for (int x = r.x; x < r.x + r.width; ++x)
+        for (int y = r.y; y < r.y + r.height; ++y) map.SetTile(engine::Vec3i(x, y, 0), tile);
+}
+
+void PaintFarm(const FarmLayout& l, const Tiles& tiles, Manager& m) {
+    engine::Tilemap& farm = *m.farmTilemap;
+    for (int x = l.farm.x; x < l.farm.x + l.farm.width; ++x) {
+        for (int y = l.farm.y; y < l.farm.y + l.farm.height; ++y) {
+            std::shared_ptr<engine::Tile> tile = tiles.forest;
+            if (l.owned.Contains(x, y)) {
+                tile = tiles.empty;
+                if (l.watered.Contains(x, y)) {
+                    tile = tiles.watered;
+                } else if (l.dirt.Contains(x, y)) {
+                    tile = tiles.unwatered;
+                } else if (l.pond.Contains(x, y)) {
+                    tile = tiles.pond;
+                }
+            }
+            farm.SetTile(engine::Vec3i(x, y, 0), tile);
+        }
+    }
+    // The river runs along the bottom, under the grid.
+    Fill(*m.riverTilemap, {l.farm.x, l.farm.y - l.riverRows, l.farm.width, l.riverRows}, tiles.river);
+    Fill(*m.mainMenuTilemap, l.menuForest, tiles.forest);
+    // The farm area for random points; never drawn.
+    Fill(*m.debugTilemap, l.farm, tiles.debug);
+}
+
+RectTransform& Ui(SceneObject& parent, const char* name, Vec2 anchored, Vec2 size) {
+    SceneObject& ob = parent.CreateChild<RectTransform>(name);
+    auto& rect = static_cast<RectTransform&>(ob.transform());
+    rect.SetAnchoredPosition(anchored);
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
+engine::RichText& Label(SceneObject& parent, const char* name, Vec2 anchored, Vec2 size, const char* text) {
+    RectTransform& rect = Ui(parent, name, anchored, size);
+    auto& label = rect.object().AddComponent<engine::RichText>();
+    label.SetText(text);
+    return label;
+}
+
+engine::Button& ButtonAt(SceneObject& parent, const char* name, Vec2 anchored, Vec2 size) {
+    RectTransform& rect = Ui(parent, name, anchored, size);
+    auto& image = rect.object().AddComponent<engine::Image>();
+    image.SetSprite(SpriteNamed(std::string("ui_") + name));
+    return rect.object().AddComponent<engine::Button>();
+}
+
+RectTransform& RectOf(engine::Component& c) { return static_cast<RectTransform&>(c.transform()); }
+
+// A notification card: its picture, title and count.
+engine::Template PopupCardTemplate(const char* name) {
+    return engine::Template::WithTransform<RectTransform>(name, [](SceneObject& root) {
+        static_cast<RectTransform&>(root.transform()).SetSizeDelta(Vec2(340, 100));
+        root.AddComponent<engine::Image>().SetSprite(SpriteNamed("ui_popup"));
+        Ui(root, "ItemSprite", Vec2(-120, 0), Vec2(80, 80)).object().AddComponent<engine::Image>();
+        Label(root, "Title", Vec2(40, 15), Vec2(220, 40), "");
+        Label(root, "Quantity", Vec2(40, -25), Vec2(220, 40), "");
+    });
+}
+
+void BuildInterface(engine::Scene& scene, Manager& m) {
+    SceneObject& canvasOb = scene.CreateObject<RectTransform>("Canvas");
+    canvasOb.AddComponent<engine::Canvas>();
+    auto& scaler = canvasOb.AddComponent<engine::CanvasScaler>();
+    scaler.SetUiScaleMode(engine::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution(Vec2(1920.0f, 1080.0f));
+    scaler.SetMatchWidthOrHeight(0.5f);
+    m.allMajorCanvasScalers.emplace_back(scaler);
+
+    // The settings menu; the desktop-only window controls go on a touch build.
+    RectTransform& settings = Ui(canvasOb, "SettingsMenu", Vec2(0, 0), Vec2(1300, 800));
+    settings.object().SetActive(false);
+    RectTransform& internal = Ui(settings.object(), "InternalSettings", Vec2(0, 0), Vec2(900, 600));
+    m.internalSettingsMenuRect = Ref<RectTransform>(internal);
+    for (const char* name : {"WindowedToggle", "FullScreenToggle", "TopMostToggle", "ResolutionDrag"}) {
+        m.settingsThingsToDisable.emplace_back(Ui(internal.object(), name, Vec2(0, 0), Vec2(200, 40)).object());
+    }
+    m.eTextToReplace = Ref<engine::RichText>(Label(internal.object(), "SeedNextKeyText", Vec2(120, -200), Vec2(40, 40), "E"));
+    m.qTextToReplace = Ref<engine::RichText>(Label(internal.object(), "SeedPreviousKeyText", Vec2(60, -200), Vec2(40, 40), "Q"));
+    m.menuLanguageSelect = Ref<RectTransform>(Ui(canvasOb, "LanguageSelect", Vec2(800, 450), Vec2(120, 60)));
+
+    m.versionText = Ref<engine::RichText>(Label(settings.object(), "VersionText", Vec2(0, -380), Vec2(300, 30), ""));
+    m.versionTextMainMenu = Ref<engine::RichText>(Label(canvasOb, "VersionTextMainMenu", Vec2(-850, -520), Vec2(300, 30), ""));
+
+    // Middle menu and multi-buy panel.
+    m.visibilityButton = Ref<RectTransform>(RectOf(ButtonAt(canvasOb, "VisibilityButton", Vec2(-90, 103), Vec2(60, 60))));
+    m.lockButton = Ref<RectTransform>(RectOf(ButtonAt(canvasOb, "LockButton", Vec2(90, 103), Vec2(60, 60))));
+    m.multiBuyMenu = Ref<RectTransform>(Ui(canvasOb, "MultiBuyMenu", Vec2(0, -300), Vec2(400, 120)));
+
+    // Building move panel.
+    m.buildMoveUI_Ob = Ref<SceneObject>(ButtonAt(canvasOb, "BuildMoveUI", Vec2(0, 200), Vec2(80, 80)).object());
+    m.buildMoveUI_Ob->SetActive(false);
+
+    // Store controls.
+    m.wishlistButton = Ref<engine::Button>(ButtonAt(canvasOb, "WishlistButton", Vec2(850, 480), Vec2(160, 50)));
+    m.reviewButton = Ref<engine::Button>(ButtonAt(canvasOb, "ReviewButton", Vec2(850, 420), Vec2(160, 50)));
+
+    // Splash, shop notification badge, interface scale, farm name.
+    m.splashScreenHolder = Ref<SceneObject>(Ui(canvasOb, "SplashScreen", Vec2(0, 0), Vec2(1920, 1080)).object());
+    m.splashScreenHolder->SetActive(false);
+    RectTransform& badge = Ui(canvasOb, "NotificationParent", Vec2(880, -400), Vec2(40, 40));
+    m.notificationParent = Ref<RectTransform>(badge);
+    m.notificationText = Ref<engine::RichText>(Label(badge.object(), "NotificationText", Vec2(0, 0), Vec2(40, 40), "0"));
+    m.notificationText->object().SetTag("NotificationText");
+    badge.object().SetActive(false);
+
+    RectTransform& sliderRect = Ui(internal.object(), "UiScaleSlider", Vec2(0, 100), Vec2(400, 30));
+    m.Settings_UiScale = Ref<engine::Slider>(sliderRect.object().AddComponent<engine::Slider>());
+
+    RectTransform& nameRect = Ui(canvasOb, "FarmNameField", Vec2(0, 500), Vec2(500, 60));
+    auto& field = nameRect.object().AddComponent<engine::InputField>();
+    field.SetTextComponent(&Label(nameRect.object(), "Text", Vec2(0, 0), Vec2(480, 50), ""));
+    m.farmNameChanger = Ref<engine::InputField>(field);
+
+    // Tool and menu buttons.
+    engine::Button& animal = ButtonAt(canvasOb, "AnimalButton", Vec2(-880, -200), Vec2(80, 80));
+    m.animalButton = Ref<engine::Image>(animal.object().GetComponent<engine::Image>());
+    animal.object().SetActive(false);
+    m.ap_areaPlantButton = Ref<engine::Button>(ButtonAt(canvasOb, "AreaPlantButton", Vec2(-880, -300), Vec2(80, 80)));
+
+    // Notification cards: the area in the lower right and the two card templates.
+    if (PopupController* popups = scene.FindFirst<PopupController>()) {
+        RectTransform& area = Ui(canvasOb, "PopupArea", Vec2(760, -420), Vec2(360, 440));
+        popups->popupUIParent = Ref<RectTransform>(area);
+        popups->itemPopupTemplate = PopupCardTemplate("ItemPopup");
+        popups->messagePopupTemplate = PopupCardTemplate("MessagePopup");
+    }
+
+    // The worker list with its first tab, the all-workers tab.
+    RectTransform& workerMenu = Ui(canvasOb, "LittleGuyMenu", Vec2(-600, 0), Vec2(500, 900));
+    engine::Button& allTab = ButtonAt(workerMenu.object(), "AllWorkersTab", Vec2(-200, 430), Vec2(90, 60));
+    m.lgh_guyTabs.push_back(Manager::LittleGuyTab{Ref<SceneObject>(allTab.object()), GuyType::Undefined});
+    workerMenu.object().SetActive(false);
+}
+
+void BuildServices(engine::Scene& scene, const FarmSceneOptions& options, const std::shared_ptr<engine::Tile>& forest,
+                   const std::shared_ptr<engine::Tile>& pond) {
+    if (options.withSaveService) {
+        // The key holder goes before the save system, which takes its key at creation.
+        SceneObject& saveOb = scene.CreateObject("SaveManager");
+        saveOb.AddComponent<HolderOfAllThingsGlorious>();
+        saveOb.AddComponent<SaveSystem>();
+        auto& save = saveOb.AddComponent<SaveManager>();
+        save.forestTile = forest;
+        save.pondTile = pond;
+        using engine::KeyCode;
+        const std::pair<SaveManager::HotKey*, KeyCode> keys[] = {
+            {&save.key_journal, KeyCode::J},          {&save.key_inventory, KeyCode::I},
+            {&save.key_littleGuy, KeyCode::G},        {&save.key_shop, KeyCode::B},
+            {&save.key_animal, KeyCode::N},           {&save.key_axeTool, KeyCode::X},
+            {&save.key_sickleTool, KeyCode::C},       {&save.key_plantingMethod, KeyCode::P},
+            {&save.key_destructionMode, KeyCode::K},  {&save.key_buildingMode, KeyCode::M},
+            {&save.key_quickSort0, KeyCode::Alpha1},  {&save.key_quickSort1, KeyCode::Alpha2},
+            {&save.key_quickSort2, KeyCode::Alpha3},  {&save.key_sortVisibilityToggle, KeyCode::V},
+            {&save.key_progressGoal, KeyCode::O},     {&save.key_adjustMode, KeyCode::LeftShift},
+            {&save.key_hideHud, KeyCode::F1},         {&save.key_highlightGuys, KeyCode::H},
+            {&save.key_seedPrevious, KeyCode::Q},     {&save.key_seedNext, KeyCode::E},
+        };
+        for (const auto& [key, code] : keys) {
+            key->keycode = code;
+            key->KeyName = std::string(engine::KeyCodeName(code));
+        }
+    }
+    scene.CreateObject("AudioManager").AddComponent<AudioManager>();
+    scene.CreateObject("LanguageHandler").AddComponent<LanguageHandler>();
+    scene.CreateObject("Journal").AddComponent<Journal>();
+    scene.CreateObject("PopupController").AddComponent<PopupController>();
+    SceneObject& cursorOb = scene.CreateObject("CursorHandler");
+    auto& cursor = cursorOb.AddComponent<CursorHandler>();
+    SceneObject& cursorSprite = cursorOb.CreateChild("Cursor");
+    cursor.cursorSpr = Ref<engine::SpriteRenderer>(cursorSprite.AddComponent<engine::SpriteRenderer>());
+    cursor.cursorSpr->SetSprite(SpriteNamed("cursor"));
+    SceneObject& heldSprite = cursorOb.CreateChild("HeldItem");
+    cursor.heldSpr = Ref<engine::SpriteRenderer>(heldSprite.AddComponent<engine::SpriteRenderer>());
+    scene.CreateObject("TutorialHandler").AddComponent<TutorialHandler>();
+    scene.CreateObject("PondDetailManager").AddComponent<PondDetailManager>();
+    scene.CreateObject("DayNightHandler").AddComponent<DayNightHandler>();
+    scene.CreateObject("BuildControlManager").AddComponent<BuildControlManager>();
+}
+
+}  // namespace
+
+void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
+    const FarmLayout& l = options.layout;
+    engine::Layers::SetName(6, "Buildings");
+    engine::Layers::SetName(7, "Interactibles");
+
+    // Camera over the owned land.
+    SceneObject& cameraOb = scene.CreateObject("Main Camera");
+    cameraOb.SetTag("MainCamera");
+    auto& camera = cameraOb.AddComponent<engine::Camera>();
+    camera.SetOrthographicSize(l.cameraSize);
+    cameraOb.transform().SetPosition(Vec3(static_cast<float>(l.owned.x) + l.owned.width * 0.5f,
+                                          static_cast<float>(l.owned.y) + l.owned.height * 0.5f, -10.0f));
+
+    // The Manager comes before the services, so its scene start runs before the menu start.
+    SceneObject& managerOb = scene.CreateObject("Manager");
+    Manager& m = options.addManager ? options.addManager(managerOb) : managerOb.AddComponent<Manager>();
+    m.cameraTransform = Ref<engine::Transform>(cameraOb.transform());
+    m.storePageAddresses = {"https://store.epicgames.com/", "https://store.steampowered.com/"};
+
+    // The fourteen tilemaps on one grid, in drawing order.
+    SceneObject& gridOb = scene.CreateObject("Grid");
+    gridOb.AddComponent<engine::Grid>();
+    m.deepwaterTilemap = Ref<engine::Tilemap>(AddTilemap(gridOb, "DeepWater", -4));
+    m.underwaterTilemap = Ref<engine::Tilemap>(AddTilemap(gridOb, "Underwater", -3));
+    m.riverTilemap = Ref<engine::Tilemap>(AddTilemap(gridOb, "River", -2));
+    m.waterTilemap = Ref<engine::Tilemap>(AddTilemap(gridOb, "Water", -1));
+    m.farmTilemap = Ref<engine::Tilemap>(AddTilemap(gridOb, "Farm", 0));
+    m.mainMenuTilemap = Ref<engine::Tilemap>(AddTilemap(gridOb, "MainMenu", 0));
+    m.flooringTilemap = Ref<engine::Tilemap>(AddTilemap(gridOb, "Flooring", 1));
+    m.fertilizerTilemap = Ref<engine::Tilemap>(AddTilemap(gridOb, "Fertilizer", 2));
+    m.buildingTilemap = Ref<engine::Tilemap>(AddTilemap(gridOb, "Building", 3));
+    m.overlayTilemap = Ref<engine::Tilemap>(AddTilemap(gridOb, "Overlay", 10));
+    m.pergolaTilemap = Ref<engine::Tilemap>(AddTilemap(gridOb, "Pergola", 11));
+    m.pastureMarkerTilemap = Ref<engine::Tilemap>(AddTilemap(gridOb, "PastureMarker", 12));
+    m.decorationMarkerTilemap = Ref<engine::Tilemap>(AddTilemap(gridOb, "DecorationMarker", 13));
+    m.debugTilemap = Ref<engine::Tilemap>(AddTilemap(gridOb, "Debug", 20));
+    m.debugTilemap->object().GetComponent<engine::TilemapRenderer>()->SetEnabled(false);
+
+    const Tiles tiles;
+    m.farm_Empty = tiles.empty;
+    m.farm_Unwatered = tiles.unwatered;
+    m.farm_Watered = tiles.watered;
+    m.forestTile = tiles.forest;
+    m.pergolaData = &PergolaRecord();
+    PaintFarm(l, tiles, m);
+    m.menuTreeHolder = Ref<engine::Transform>(scene.CreateObject("MenuTrees").transform());
+
+    // The path finder over the grid.
+    auto& finder = scene.CreateObject("AStar").AddComponent<engine::PathFinder>();
+    finder.SetGrid(Vec3(static_cast<float>(l.farm.x), static_cast<float>(l.farm.y), 0.0f), l.farm.width, l.farm.height);
+
+    BuildServices(scene, options, tiles.forest, tiles.pond);
+    // The river's shore: its top row, along the farm's lower edge. The river service computes it
+    // from the river tilemap once it is built; until then the scene lists it.
+    auto& river = scene.CreateObject("RiverDetailManager").AddComponent<RiverDetailManager>();
+    river.shoreTilePositions.emplace();
+    if (l.riverRows > 0) {
+        for (int x = l.farm.x; x < l.farm.x + l.farm.width; ++x) river.shoreTilePositions->emplace_back(x, l.farm.y - 1);
+    }
+    BuildInterface(scene, m);
+    BuildFarmContent(scene, m);
+
+    // The scene's storage building on the building layer, and its workers.
+    SceneObject& storage = scene.CreateObject("Storage");
+    storage.SetTag("Building");
+    storage.SetLayer(6);
+    storage.transform().SetPosition(Vec3(l.storageCell.x + 0.5f, l.storageCell.y + 0.5f, 0.0f));
+    storage.AddComponent<BuildingRef>().dataRef = &StorageRecord();
+    storage.AddComponent<engine::SpriteRenderer>().SetSprite(SpriteNamed("storage"));
+    for (std::size_t i = 0; i < l.workerCells.size(); ++i) {
+        SceneObject& guyOb = scene.CreateObject("LittleGuy " + std::to_string(i));
+        guyOb.SetTag("Guy");
+        guyOb.transform().SetPosition(Vec3(l.workerCells[i].x + 0.5f, l.workerCells[i].y + 0.5f, 0.0f));
+        auto& guy = guyOb.AddComponent<LittleGuy>();
+        guy.type = GuyType::Starter;
+        guyOb.AddComponent<engine::SpriteRenderer>().SetSprite(SpriteNamed("littleguy"));
+    }
+}
+
+engine::SceneDefinition FarmSceneDefinition() {
+    return engine::SceneDefinition{"Main", 0, [](engine::Scene& scene) { BuildFarmScene(scene); }};
+}

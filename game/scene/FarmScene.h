@@ -1,0 +1,65 @@
+#pragma once
+// The farm scene as the scene data builds it: the camera, the fourteen tilemaps painted with a
+// farm layout, the Manager with its scene values, one object per central service, the
+// interface root with the objects the farm references, and the scene's workers and storage.
+// The game, the window and the tests all build this one scene.
+//
+//   world.LoadScene(FarmSceneDefinition());            // the game's own farm
+//   BuildFarmScene(scene, {FarmLayout::Tiny()});       // a few cells of each kind
+#include <functional>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/math/Vec2i.h"
+#include "engine/math/Vec3.h"
+
+namespace engine {
+class Scene;
+class SceneObject;
+}  // namespace engine
+
+class Manager;
+
+// A rectangle of cells: x, y of its lower-left cell and its width and height in cells.
+struct CellRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool Contains(int cx, int cy) const { return cx >= x && cx < x + width && cy >= y && cy < y + height; }
+};
+
+// Which cells hold what. Every farm cell outside the owned area is forest; the owned area is
+// grass with the dirt, watered dirt and pond rectangles inside it; the river runs in rows
+// under the farm; the main-menu forest lies apart from the farm.
+struct FarmLayout {
+    CellRect farm;      // the farm tilemap's bounds (the grid)
+    CellRect owned;     // the starting owned land
+    CellRect dirt;      // tilled soil, dry
+    CellRect watered;   // tilled soil, wet
+    CellRect pond;      // pond water
+    int riverRows = 0;  // rows of river under the farm, as wide as it
+    CellRect menuForest;
+    engine::Vec2i storageCell;
+    std::vector<engine::Vec2i> workerCells;
+    float cameraSize = 8.0f;
+
+    // The game's farm: 40 × 30 cells, a 12 × 10 owned clearing with dirt and a pond.
+    static FarmLayout Authored();
+    // A few cells of each kind, for tests.
+    static FarmLayout Tiny();
+};
+
+struct FarmSceneOptions {
+    FarmLayout layout = FarmLayout::Authored();
+    // Adds the Manager component to its object; tests add a recording subclass. Empty: Manager.
+    std::function<Manager&(engine::SceneObject&)> addManager{};
+    // With the save service, whose menu start begins a new farm in slot 0 at once. Without it
+    // the farm stays on the main menu until AllStartStuff is called.
+    bool withSaveService = true;
+};
+
+// Builds the farm scene into an empty scene (use inside a SceneDefinition).
+void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options = {});
+// The game's scene: "Main", build index 0, the authored farm.
+engine::SceneDefinition FarmSceneDefinition();

@@ -1,0 +1,16 @@
+#pragma once
+// The worker kinds. Values are saved in files.
+enum class GuyType {
+    Undefined = 0,
+    Starter = 1,
+    Wheat = 2,
+    Wood = 3,
+    Birch = 4,
+    Barley = 5,
+    Oats = 6,
+    Romaine = 7,
+    Kale = 8,
+    Cabbage = 9,
+    Radicchio = 10,
+    Organics = 11,
+};

@@ -1,0 +1,186 @@
+#pragma once
+// The game's one sound service. This half plays the sound effects: one call plays a clip once,
+// thinned per kind so a burst of the same sound cannot stack up within a physics step, louder
+// when the camera is close and fading out toward the edges of the view; and it re-weighs the
+// looping world sounds when the camera moves. The music and ambient loops are the other half.
+//
+// Clips are files under content/Audio: a single clip is "<field name>.<ext>", an array is the
+// folder "<field name>/" (every clip in it, in file-name order). A clip that has no file yet is
+// empty and plays nothing; a kind played with no clip is logged once.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class Camera;
+class SceneObject;
+class Transform;
+}  // namespace engine
+class AudioFadeKeeper;
+class Manager;
+
+class AudioManager : public engine::Component {
+public:
+    using ClipPtr = std::shared_ptr<engine::AudioClip>;
+    using ClipArray = std::vector<ClipPtr>;
+
+    // A sound kind (the throttle key) with the volume its callers play it at.
+    struct SoundKind {
+        std::string_view type;
+        float volume;
+    };
+
+    // One throttled kind: physics steps since it last sounded where it counts, minus one
+    // (-1: it sounded in this step).
+    struct FrameTrack {
+        std::string type;
+        int countRemaining = -1;
+    };
+    // One tracked looping world sound.
+    struct FadeSource {
+        engine::Ref<AudioFadeKeeper> fadeRef;
+        engine::Ref<engine::AudioSource> sourceRef;
+        float baseVol = 1.0f;
+    };
+
+    // ---- the kinds every caller passes, with their volumes ----
+    static constexpr SoundKind kFrogHop{"base", 1.0f};
+    static constexpr SoundKind kAchievement{"base", 1.5f};
+    static constexpr SoundKind kProgressBanner{"base", 1.0f};
+    static constexpr SoundKind kDuckQuak{"duck_quak", 0.75f};
+    static constexpr SoundKind kDuckStep{"duck_step", 0.65f};
+    static constexpr SoundKind kAutoseedOpen{"autoseed_open", 1.7f};
+    static constexpr SoundKind kAutoseedClose{"autoseed_close", 1.7f};
+    static constexpr SoundKind kBeeEnterHive{"bee_enterHive", 0.85f};
+    static constexpr SoundKind kBeeExitHive{"bee_exitHive", 0.85f};
+    static constexpr SoundKind kBeehiveInteract{"beehive_interact", 0.65f};
+    static constexpr SoundKind kButterflyFlap{"butterfly_flap", 0.15f};
+    static constexpr SoundKind kButtonHover{"button_hover", 0.75f};
+    static constexpr SoundKind kKegSloshy{"keg_Sloshy", 1.0f};
+    static constexpr SoundKind kKegEmpty{"keg_Empty", 1.0f};
+    static constexpr SoundKind kCrowSquak{"crow_squak", 0.7f};
+    static constexpr SoundKind kGuyStep{"guy_step", 0.65f};
+    static constexpr SoundKind kGuySquish{"guy_squish", 0.7f};
+    static constexpr SoundKind kGuyWater{"guy_water", 0.3f};
+    static constexpr SoundKind kGuyPickup{"guy_pickup", 1.0f};
+    static constexpr SoundKind kCoinSpend{"coin_spend", 0.65f};
+    static constexpr SoundKind kApConfirm{"ap_confirm", 1.4f};
+    static constexpr SoundKind kApDeny{"ap_deny", 0.8f};
+    static constexpr SoundKind kApFinish{"ap_finish", 1.1f};
+    static constexpr SoundKind kAreaDragMove{"areaDrag_move", 1.0f};
+    static constexpr SoundKind kBuildingPlace{"building_place", 0.7f};
+    static constexpr SoundKind kBuildMove{"build_move", 1.2f};
+    static constexpr SoundKind kBuildPickup{"build_pickup", 1.2f};
+    static constexpr SoundKind kBuildInteractStore{"build_interact", 1.0f};
+    static constexpr SoundKind kBuildPlace{"build_place", 1.2f};
+    static constexpr SoundKind kPlantPlace{"plant_place", 1.2f};
+    static constexpr SoundKind kPlantFulfill{"plant_fulfill", 0.85f};
+    static constexpr std::string_view kPlantShake = "plant_shake";  // volume computed by the shake
+    static constexpr SoundKind kItemBounce{"item_bounce", 1.0f};
+    static constexpr SoundKind kDeny{"deny", 1.3f};
+    static constexpr SoundKind kCreatorSteam{"creator_Steam", 1.65f};
+    static constexpr SoundKind kCreatorFinish{"creator_Finish", 0.5f};
+    static constexpr SoundKind kWeatherThunder{"weather_thunder", 1.2f};
+    // A worker's chatter: its own kind per worker, 0.85 + random -0.2..0.1, on its own voice
+    // source and pitched by the caller.
+    static std::string FellaTalkingType(std::string_view workerName) {
+        return "fella_talking_" + std::string(workerName);
+    }
+    static constexpr float kFellaTalkingVolume = 0.85f;
+
+    // ---- tuning ----
+    static constexpr float kMinDb = -40.0f;
+    static constexpr float kCountedViewScale = 0.75f;  // a placed sound above this resets its kind
+    static constexpr float kEdgeBand = 0.3f;
+    static constexpr float kCloseLoudness = 1.55f;  // zoom 0
+    static constexpr float kFarLoudness = 0.55f;    // zoom 1
+
+    // The instance set at creation; nullptr when there is none.
+    static AudioManager* instance();
+
+    // ---- sources (scene data) ----
+    engine::Ref<engine::AudioSource> sfxSource;
+    engine::Ref<engine::AudioSource> sfxAmbientTimeSource;
+    engine::Ref<engine::AudioSource> sfxWobbleSource;
+    engine::Ref<engine::AudioSource> musicSource;
+    engine::Ref<engine::AudioSource> weatherSource;
+    engine::Ref<engine::AudioSource> weatherSource_Secondary;
+    std::vector<engine::Ref<engine::AudioSource>> sourcesToIgnoreScale;
+
+    // ---- single clips ----
+    ClipPtr daytimeAmbient, nighttimeAmbient, personCreator_Finish, personCreator_Steam, pickupItemsSound,
+        storeItemSound, wobbleSound, rainSound, beehive_interact, achievementSound, progress_InitialStretch,
+        progress_InitialPop, progress_SlideIn, progress_TextPopin, keg_Empty, keg_Sloshy, autoseeder_Open,
+        autoseeder_Close;
+
+    // ---- clip arrays (callers pick one element at random) ----
+    ClipArray wateringSounds, frogHopSounds, frogIdleCroakSounds, footstep_Concrete, footstep_Dirt, footstep_Water,
+        rustle_Grass, rustle_Bush, blips, button_Woops, tis, tos, buildingMove, buildingPickup, buildingPlace,
+        personSqueek, crowSounds, thunderSounds, coinSounds, areaDragSounds, denySounds, toy_bwompSounds,
+        toy_dingSounds, toy_clickSounds, duck_Quacks, duck_Footsteps, tree_felling, gibberishSounds, progress_Popin;
+
+    // ---- state ----
+    // The throttle table: one entry per kind ever played, never shrinking.
+    std::vector<FrameTrack> audioChecks;
+    // The tracked looping world sounds.
+    std::vector<FadeSource> allSources;
+    engine::Ref<Manager> manager;
+    engine::Ref<engine::Camera> cam;
+    // Scratch of FadeAudioSources: the sources already tracked.
+    std::unordered_set<engine::Ref<engine::AudioSource>> existingSources;
+
+    AudioManager() = default;
+    AudioManager(const AudioManager&) = default;
+
+    void OnCreated() override;
+    void OnSceneStart() override;
+    void OnPhysicsStep() override;
+
+    // Fills the clip fields from content/Audio (see the top of this file).
+    void LoadClips();
+
+    // Plays `clip` once on `source` (or sfxSource). `type` is the kind: any kind but "base" is
+    // dropped when it already sounded in this physics step and softened when it sounded in the
+    // last few. With an object the sound is placed: louder when zoomed in, fading toward the
+    // view's edges. Unless selfPitched, the source's pitch is drawn from 0.93..1.08 first.
+    void PlayAudio_SoundEffect(const ClipPtr& clip, float volume, std::string_view type,
+                               engine::SceneObject* objSoundCameFrom = nullptr, engine::AudioSource* source = nullptr,
+                               bool selfPitched = false);
+    // A random clip of the array played as the kind, at its volume.
+    void PlaySoundKind(const ClipArray& clips, const SoundKind& kind, engine::SceneObject* objSoundCameFrom = nullptr);
+
+    // How far inside the view a thing is, 0..1: full in the middle, falling to 0 over the outer
+    // 30 % of each side, 0 outside. The place is the transform's, else the source's, else the
+    // object's; 0 when both source and object are absent or there is no camera.
+    static float ViewportPointAudioScale(engine::Transform* transform, engine::AudioSource* source,
+                                         engine::SceneObject* soundObj, engine::Camera* camera);
+    // Whether the source at volumeScale is louder than minDb: listener x source x scale x the
+    // volume of the mixer group the source feeds.
+    static bool ShouldPlay(const engine::AudioSource& src, float volumeScale, float minDb);
+    // Tracks the looping sounds of objects tagged "NoiseMaker" and "Building" (each once) and
+    // sets their loudness from the zoom and their place in the view.
+    void FadeAudioSources();
+    void StartWobbleSound();
+    void StopWobbleSound();
+    // Swaps the ambient loop to the night clip (true) or the day clip (false). Built with the music.
+    virtual void DayNightAmbientSwap(bool night);
+
+    static float FastClamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
+    // A random clip of the array; nullptr for an empty array (which then plays nothing).
+    static ClipPtr RandomClip(const ClipArray& clips);
+
+private:
+    static engine::Ref<AudioManager> instance_;
+    Manager* CachedManager();
+    float ThrottleFactor(std::string_view type, bool positional, float viewScale, bool& drop);
+
+    // Kinds already reported as played without a clip.
+    std::unordered_set<std::string> kindsWithoutClip_;
+};

@@ -1,0 +1,95 @@
+#pragma once
+// The tiny farm: the game's farm scene on a few cells of each kind (forest, grass, dirt, wet
+// dirt, pond, river, menu forest), one object of each central service, a seeded random
+// generator, the test world's fixed frame time (1/60 s) and scripted input. Any game test
+// builds one in one line:
+//
+//   TinyFarm farm;                                   // a new farm, started at scene start
+//   TinyFarm farm({.startFarm = false});             // still on the main menu
+//   TinyFarm farm({.recording = true});              // a RecordingManager in place of Manager
+//
+// Save files, the save key and prefs go to a fresh temporary folder per farm.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+#include "engine/core/Scene.h"
+#include "engine/core/TestWorld.h"
+#include "engine/core/Time.h"
+#include "engine/math/Random.h"
+#include "engine/platform/App.h"
+#include "engine/platform/InputScript.h"
+#include "game/farm/Manager.h"
+#include "game/save/SaveManager.h"
+#include "game/scene/FarmScene.h"
+#include "tests/game/farm/RecordingManager.h"
+
+struct TinyFarmOptions {
+    // With the save service, whose menu start begins a new farm at once. Without it the farm
+    // stays on the main menu, and SaveManager::instance is empty.
+    bool startFarm = true;
+    // A RecordingManager in place of the Manager.
+    bool recording = false;
+    // Or any Manager subclass (wins over recording).
+    std::function<Manager&(engine::SceneObject&)> addManager{};
+    std::uint32_t seed = 12345;
+    // Changes to the scene values before the scene starts (after it is built).
+    std::function<void(engine::Scene&, Manager&)> adjust{};
+};
+
+class TinyFarm {
+public:
+    explicit TinyFarm(TinyFarmOptions options = {}) : options_(std::move(options)) {
+        Manager::ResetStatics();
+        SaveManager::saving = false;
+        engine::Random::InitState(options_.seed);
+        dataDir_ = FreshDataDir();
+        engine::App::SetDataDir(dataDir_.string());
+        world_.LoadScene({"Main", 0, [this](engine::Scene& scene) {
+                              FarmSceneOptions o;
+                              o.layout = FarmLayout::Tiny();
+                              o.withSaveService = options_.startFarm;
+                              if (options_.addManager) {
+                                  o.addManager = options_.addManager;
+                              } else if (options_.recording) {
+                                  o.addManager = [](engine::SceneObject& ob) -> Manager& {
+                                      return ob.AddComponent<RecordingManager>();
+                                  };
+                              }
+                              BuildFarmScene(scene, o);
+                              if (options_.adjust) options_.adjust(scene, *scene.FindFirst<Manager>(true));
+                          }});
+    }
+    ~TinyFarm() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+    TinyFarm(const TinyFarm&) = delete;
+    TinyFarm& operator=(const TinyFarm&) = delete;
+
+    engine::TestWorld& world() { return world_; }
+    engine::Scene& scene() { return world_.scene(); }
+    Manager& manager() { return *scene().FindFirst<Manager>(true); }
+    RecordingManager& recorder() { return dynamic_cast<RecordingManager&>(manager()); }
+
+    // Starts the farm by hand (for farms built with startFarm false).
+    void Start(bool loaded = false) { manager().AllStartStuff(loaded, engine::Time::delta()); }
+    void Step(int frames = 1) { world_.StepFrames(frames); }
+
+private:
+    static std::filesystem::path FreshDataDir() {
+        static std::atomic<int> counter{0};
+        auto dir = std::filesystem::temp_directory_path() /
+                   ("tillfolk-tinyfarm-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+
+    TinyFarmOptions options_;
+    std::filesystem::path dataDir_;
+    engine::TestWorld world_;
+};

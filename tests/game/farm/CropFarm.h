@@ -1,0 +1,135 @@
+#pragma once
+// The tiny farm with the crop road's real operations and a spy on the hooks they call into
+// later features (the harvest hint, the seed tutorial, the shop, the held-item display). The
+// game's own content (content/Items, Plants, Weeds) is loaded as in play.
+//
+//   CropFarm farm;                    // a new farm, started at scene start
+//   auto cell = farm.Cell(2, 2);      // dry soil of the tiny layout; (3, 2) too, (2, 2) is wet
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/content/Content.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TestWorld.h"
+#include "engine/math/Random.h"
+#include "engine/platform/App.h"
+#include "engine/render/Sprite.h"
+#include "game/farm/Manager.h"
+#include "game/production/ItemTracker.h"
+#include "game/save/SaveManager.h"
+#include "game/scene/FarmScene.h"
+#include "game/shared/Item.h"
+#include "game/shared/PlantData.h"
+#include "game/world/AudioManager.h"
+
+class SpyManager : public Manager {
+public:
+    int markForHarvestHints = 0;
+    int seedTutorials = 0;
+    int heldItemRefreshes = 0;
+    std::vector<const Item*> addedToShop;
+
+    void Enable_Tutorial_MarkForHarvest(bool enable) override { markForHarvestHints += enable ? 1 : 0; }
+    void SeedPopupTutorial() override { ++seedTutorials; }
+    void CursorShowHeldItem(float /*delta*/) override { ++heldItemRefreshes; }
+    void AddBuildingToShop(const BuildingData* /*data*/, const Item* item) override { addedToShop.push_back(item); }
+    std::vector<std::shared_ptr<InventoryItem>> sold;
+    void SellItem(const std::shared_ptr<InventoryItem>& item) override { sold.push_back(item); }
+    // Makes marking an item as met fail, as any step after taking a pooled object might.
+    bool failUnlock = false;
+    void CheckItemForUnlocked(const Item* item) override {
+        if (failUnlock) throw std::runtime_error("unlock failed");
+        Manager::CheckItemForUnlocked(item);
+    }
+};
+
+struct CropFarmOptions {
+    bool startFarm = true;
+    std::uint32_t seed = 4242;
+    std::function<void(engine::Scene&, Manager&)> adjust;
+};
+
+class CropFarm {
+public:
+    explicit CropFarm(CropFarmOptions options = {}) : options_(std::move(options)) {
+        Manager::ResetStatics();
+        SaveManager::saving = false;
+        engine::Random::InitState(options_.seed);
+        dataDir_ = FreshDataDir();
+        engine::App::SetDataDir(dataDir_.string());
+        world_.LoadScene({"Main", 0, [this](engine::Scene& scene) {
+                              FarmSceneOptions o;
+                              o.layout = FarmLayout::Tiny();
+                              o.withSaveService = options_.startFarm;
+                              o.addManager = [](engine::SceneObject& ob) -> Manager& {
+                                  return ob.AddComponent<SpyManager>();
+                              };
+                              BuildFarmScene(scene, o);
+                              if (options_.adjust) options_.adjust(scene, *scene.FindFirst<Manager>(true));
+                          }});
+    }
+    ~CropFarm() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir_, ignored);
+    }
+    CropFarm(const CropFarm&) = delete;
+    CropFarm& operator=(const CropFarm&) = delete;
+
+    engine::TestWorld& world() { return world_; }
+    engine::Scene& scene() { return world_.scene(); }
+    SpyManager& m() { return dynamic_cast<SpyManager&>(*scene().FindFirst<Manager>(true)); }
+    std::shared_ptr<Manager::FarmTileData> Cell(int x, int y) { return m().GetFarmTileAt(x, y); }
+    void Step(int frames = 1) { world_.StepFrames(frames); }
+
+    // Gives the sound service a source and one clip in each array the crop road plays from;
+    // the source's one-shot count then tells what played.
+    engine::AudioSource& EnableSound() {
+        AudioManager& audio = *scene().FindFirst<AudioManager>();
+        auto& source = audio.object().AddComponent<engine::AudioSource>();
+        audio.sfxSource = engine::Ref<engine::AudioSource>(source);
+        for (AudioManager::ClipArray* clips : {&audio.tos, &audio.tis, &audio.coinSounds, &audio.denySounds})
+            *clips = {engine::AudioClip::Create("clip", 5.0f)};
+        audio.pickupItemsSound = engine::AudioClip::Create("pickup", 5.0f);
+        Manager::audioManager = engine::Ref<AudioManager>(audio);
+        Manager::audioManagerSet = true;
+        return source;
+    }
+
+    static const Item& ItemById(const std::string& id) {
+        return engine::Deref(engine::Content::Shared().FindById<Item>("Items", id), id.c_str());
+    }
+    static const PlantData& PlantNamed(const std::string& name) {
+        return engine::Deref(engine::Content::Shared().Find<PlantData>("Plants", name), name.c_str());
+    }
+
+private:
+    static std::filesystem::path FreshDataDir() {
+        static std::atomic<int> counter{0};
+        auto dir = std::filesystem::temp_directory_path() /
+                   ("tillfolk-cropfarm-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        return dir;
+    }
+
+    CropFarmOptions options_;
+    std::filesystem::path dataDir_;
+    engine::TestWorld world_;
+};
+
+// A plant record made in code: n pictures, growth time t.
+inline PlantData MakePlant(const std::string& name, int pictures, float growthTime) {
+    PlantData p;
+    p.name = name;
+    for (int i = 0; i < pictures; ++i) p.growthSprites.push_back(engine::Sprite::Placeholder(name + "_" + std::to_string(i)));
+    p.growthTimeInSeconds = growthTime;
+    return p;
+}
