@@ -75,7 +75,11 @@ const FaceMetrics& Font::Face() const {
 }
 
 void Font::AddFallback(std::shared_ptr<Font> font) {
-    if (font) fallbacks_.push_back(std::move(font));
+    // Registering a font twice must not search its fallback twice.
+    if (!font || font.get() == this) return;
+    for (const auto& f : fallbacks_)
+        if (f == font) return;
+    fallbacks_.push_back(std::move(font));
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // Manager: the growth tick of the farm and of the main-menu forest, the growth-picture choice,
 // watering and drying, the boosts, and the wear of fertiliser.
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <stdexcept>
@@ -87,9 +88,7 @@ struct Span {
     int from;
     int to;
 };
-Span AxisSpan(int position, int size) {
-    return {position < position + size ? position : position + size, position < position + size ? position + size : position};
-}
+Span AxisSpan(int position, int size) { return {std::min(position, position + size), std::max(position, position + size)}; }
 
 }  // namespace
 

@@ -316,14 +316,18 @@ bool Manager::MoveHighlighterToSeed(const Item* item) {
 void Manager::SetSeed(int seedNum) {
     engine::Log::Warning("Set Seed Index = {0}", seedNum);
     const int n = static_cast<int>(availableSeeds.size());
-    // With nothing to hold (or the empty-hand value itself) the hand stays empty.
+    // With nothing to hold (or the empty-hand value itself) the hand stays empty, and the
+    // position says so.
     if (n == 0 || seedNum == emptyNum) {
+        saveSeedIndex = emptyNum;
         EmptyHand();
         return;
     }
     int p = seedNum;
     if (p > n - 1) p = n - 1;
     if (p < 0) p = 0;
+    // The position follows the clamp, so a saved position past the end steps on from the last seed.
+    saveSeedIndex = p;
     std::shared_ptr<InventoryItem> entry = availableSeeds[static_cast<std::size_t>(p)];
     if (!entry || !entry->itemRef) return;
     const bool tutorialDone = seedTutorialPart2 && saveShowListTut;

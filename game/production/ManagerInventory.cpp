@@ -225,8 +225,12 @@ void Manager::AddItemDisplayToInventory(const std::shared_ptr<InventoryItem>& it
             std::shared_ptr<InventoryItem> s = weak.lock();
             if (m && s) m->SellItem(s);
         });
-        Translator* sellText = sell->object().GetComponent<Translator>();
-        if (!sellText) sellText = &sell->object().AddComponent<Translator>();
+        // The translator sits on the button's label itself, so it finds its text while the row
+        // is still hidden.
+        engine::RichText* label = sell->object().GetComponentInChildren<engine::RichText>(true);
+        engine::SceneObject& labelOb = label ? label->object() : sell->object();
+        Translator* sellText = labelOb.GetComponent<Translator>();
+        if (!sellText) sellText = &labelOb.AddComponent<Translator>();
         sellText->storeBaseKey = kSellKey;
         sellText->ReloadKey();
     }

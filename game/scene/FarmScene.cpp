@@ -17,6 +17,8 @@
 #include "engine/render/Tile.h"
 #include "engine/render/Tilemap.h"
 #include "engine/render/TilemapRenderer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -29,6 +31,7 @@
 #include "game/farm/Manager.h"
 #include "game/interface/BuildControlManager.h"
 #include "game/interface/CursorHandler.h"
+#include "game/interface/FontManager.h"
 #include "game/interface/Journal.h"
 #include "game/interface/LanguageHandler.h"
 #include "game/interface/PopupController.h"
@@ -299,7 +302,14 @@ void BuildServices(engine::Scene& scene, const FarmSceneOptions& options, const 
             key->KeyName = std::string(engine::KeyCodeName(code));
         }
     }
-    scene.CreateObject("AudioManager").AddComponent<AudioManager>();
+    {
+        // Sound effects play through one source on the mixer's SFX group.
+        SceneObject& audioOb = scene.CreateObject("AudioManager");
+        auto& sfx = audioOb.AddComponent<engine::AudioSource>();
+        sfx.SetOutputGroup(engine::AudioSystem::Current().mixer().FindGroup("SFX"));
+        audioOb.AddComponent<AudioManager>().sfxSource = Ref<engine::AudioSource>(sfx);
+    }
+    scene.CreateObject("FontManager").AddComponent<FontManager>();
     scene.CreateObject("LanguageHandler").AddComponent<LanguageHandler>();
     scene.CreateObject("Journal").AddComponent<Journal>();
     scene.CreateObject("PopupController").AddComponent<PopupController>();

@@ -1,6 +1,7 @@
 #pragma once
 // Extension operations on any indexable list (std::vector, std::array, std::deque, spans).
 #include <cstddef>
+#include <iterator>
 #include <utility>
 
 #include "engine/math/Random.h"

@@ -93,10 +93,12 @@ float FastLerp(float a, float b, float t) {
 }
 
 std::string TimeFromSeconds(float current) {
-    // Whole seconds of the duration; NaN and negative durations read as none, and the value
-    // is clamped to what a 64-bit count of seconds holds.
+    // Whole seconds of the duration; NaN and negative durations read as none. A duration is a
+    // 64-bit count of 100 ns ticks, so the value is clamped to the longest one it holds
+    // (about 922337203685 s, which reads "2h 48m 5s").
     if (!(current > 0.0f)) return {};
-    const double limit = static_cast<double>(std::numeric_limits<std::int64_t>::max() / 2);
+    constexpr double kTicksPerSecond = 1e7;
+    const double limit = static_cast<double>(std::numeric_limits<std::int64_t>::max()) / kTicksPerSecond;
     const double secondsTotal = std::min(static_cast<double>(current), limit);
     const auto whole = static_cast<std::int64_t>(secondsTotal);  // truncation: 59.9 s is 59 s
     const std::int64_t hours = (whole / 3600) % 24;

@@ -13,8 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> bytes(data, size);
     try {
         if (auto record = SaveSerializer::Decode(bytes)) {
-            // What decodes must encode and decode to the same record.
-            if (SaveSerializer::Decode(SaveSerializer::Encode(*record)) != record) __builtin_trap();
+            // What decodes must encode, and decode again to the same bytes. Bytes, not records:
+            // a NaN float is a valid value that never compares equal to itself.
+            const auto encoded = SaveSerializer::Encode(*record);
+            const auto again = SaveSerializer::Decode(encoded);
+            if (!again || SaveSerializer::Encode(*again) != encoded) __builtin_trap();
         }
     } catch (const std::exception&) {
     }

@@ -69,6 +69,9 @@ TEST(StandardBindings, ClipAnimatesSpriteAlphaAndLightIntensity) {
 }
 
 TEST(StandardBindings, ImageSpriteAndColourAndKeysOfMissingOrCodeSetSprites) {
+    // A missing name warns once per registry lifetime; start from a fresh registry so the
+    // warning is this test's to see, whatever ran before.
+    SpriteRegistry::Global().Clear();
     TestWorld world{0.125};
     SceneObject& icon = world.scene().CreateObject("Icon");
     Image& image = icon.AddComponent<Image>();

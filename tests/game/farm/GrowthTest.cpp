@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/content/ContentRef.h"
@@ -452,4 +453,17 @@ TEST(Growth, TheMenuForestGrowsWithoutFertiliser) {
     g.m().menuTreeData = {record};
     g.m().Update_MenuGrowthHandler(kTick);
     EXPECT_EQ(record->growthAmount, kTick);
+}
+
+TEST(Growth, AProduceTimeOfZeroIsAnErrorNotADivision) {
+    GrowthFarm g;
+    PlantData instant = MakePlant("Plant_Instant", 4, 2.0f);
+    instant.producer = true;
+    instant.produceTimeInSeconds = 0.0f;
+    auto t = g.Place(3, 2, true, &instant);
+    t->growthAmount = 2.0f;
+    t->isHarvestable = true;  // grown and recharging
+    bool different = false;
+    EXPECT_THROW(g.m().SetGrowthSprite(*t, false, true, different), std::runtime_error);
+    EXPECT_EQ(t->lastCropSpriteIndex, -1);
 }

@@ -156,6 +156,40 @@ TEST(ManagerFrameLoop, AFailingGuardedStepLogsItsTextAndTheFrameGoesOn) {
     }
 }
 
+TEST(ManagerFrameLoop, AFailingEscapeIsLoggedAndTheFrameGoesOn) {
+    for (bool started : {false, true}) {
+        TinyFarm farm({.startFarm = false, .recording = true});
+        RecordingManager& m = farm.recorder();
+        if (started) farm.Start();
+        m.failing = "EscapePressed";
+        m.failMessage = "no menu";
+        m.calls.clear();
+        LogCapture log;
+        InputScript::Tap(KeyCode::Escape);
+        farm.Step();
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "EscapePressed(); : Error, no menu")) << started;
+        EXPECT_EQ(m.Count("Update_LittleGuyTaskAssigner"), started ? 1 : 0);
+    }
+}
+
+TEST(ManagerLateFrame, AFailingBadgeStepIsLoggedAndTheResizeStillRuns) {
+    TinyFarm farm({.recording = true});
+    RecordingManager& m = farm.recorder();
+    m.shopObsWithNotification = {engine::Ref<engine::SceneObject>(farm.scene().CreateObject("Dot"))};
+    m.notificationChange = true;
+    m.resizingTabHovered = true;
+    m.failing = "GetWidthOfMessage";
+    m.failMessage = "no font";
+    m.calls.clear();
+    LogCapture log;
+    InputScript::PressMouse(0);
+    farm.Step();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "OnLateFrame().notificationChange : Error, no font"));
+    EXPECT_FALSE(m.notificationChange) << "cleared before the failure";
+    EXPECT_EQ(m.Count("CheckShopSlotNotifications"), 0);
+    EXPECT_EQ(m.Count("AdjustPopupMenuMain"), 1);
+}
+
 TEST(ManagerFrameLoop, AssignerFailureLeavesHoverPlacementAndWeatherRunning) {
     StartedRecordingFarm f;
     f.m.failing = "Update_LittleGuyTaskAssigner";
@@ -355,9 +389,13 @@ TEST(ManagerGrowthCadence, FarmGrowsByHalfASecondEveryTwentyFiveStepsOnceStarted
 TEST(ManagerGrowthCadence, AFailingGrowthTickIsLoggedAndTheCountGoesOn) {
     TinyFarm farm(GrowthFarm());
     auto& probe = dynamic_cast<GrowthProbe&>(farm.manager());
+    probe.failing = "Update_MenuGrowthHandler";
+    LogCapture log;
+    farm.world().StepFrames(50, 0.02);
+    EXPECT_EQ(probe.menuDeltas.size(), 2u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Update_MenuGrowthHandler() : Error, boom"));
     farm.Start();
     probe.failing = "Update_PlantGrowthHandler";
-    LogCapture log;
     farm.world().StepFrames(50, 0.02);
     EXPECT_EQ(probe.farmDeltas.size(), 2u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Update_PlantGrowthHandler() : Error, boom"));

@@ -1,6 +1,7 @@
 // Manager's creation, scene start, focus, speed control and menu teardown.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,60 @@ TEST(ManagerLifecycle, ConstructionDefaults) {
     EXPECT_EQ(m.multiButtonsSpring.stiffness, 1200.0f);
     EXPECT_EQ(m.multiBuySpring.valueThreshold, 0.01f);
     EXPECT_EQ(m.multiBuyDockedPos, -300.0f);
+}
+
+// The values a Manager has before any scene value is applied.
+TEST(ManagerLifecycle, ConstructionDefaultsBeforeSceneValues) {
+    Manager::ResetStatics();
+    const auto made = std::make_unique<Manager>();
+    const Manager& m = *made;
+    EXPECT_EQ(m.sortingGroup, 4);
+    EXPECT_EQ(m.maxSortGroup, 2);
+    EXPECT_EQ(m.currentFade, 1.0f);
+    EXPECT_EQ(m.desiredFade, 1.0f);
+    EXPECT_EQ(m.fadeOutSpeed, 5.0f);
+    EXPECT_EQ(m.amountOfItemsToSell, 1);
+    EXPECT_EQ(m.amountOfItemsToBuy, 1);
+    EXPECT_EQ(m.highScaleWaitTime, 0.1f);
+    EXPECT_EQ(m.scrollSpeed, 1.0f);
+    EXPECT_EQ(m.zoomSpeed, 1.0f);
+    EXPECT_EQ(m.baseSpaceBetweenBugTiles, 50.0f);
+    EXPECT_EQ(m.anchorPos, Vec2(1.0f, 1.0f));
+    EXPECT_EQ(m.currentRes, engine::Vec2i(0, 0));
+    EXPECT_EQ(m.windowPos, engine::Vec2i(0, 0));
+    EXPECT_TRUE(m.forcedTopMost);
+    EXPECT_TRUE(m.dl_atHomePos);
+    EXPECT_EQ(m.min, 2.0f);
+    EXPECT_EQ(m.max, 10.0f);
+    EXPECT_TRUE(m.notDoneWithFirstTut);
+    EXPECT_EQ(m.lerpTime, 1.0f);
+    EXPECT_TRUE(m.autoSave);
+    EXPECT_EQ(m.multiBuyDockedPos, 0.0f);
+    EXPECT_EQ(m.visibilityButtonOrigin, Vec2(0.0f, 0.0f));
+    EXPECT_FALSE(m.started);
+    EXPECT_FALSE(m.mainLoaded);
+    EXPECT_FALSE(m.initialGraphScanStarted);
+    EXPECT_FALSE(m.graphScannedAtStart);
+    EXPECT_EQ(m.autoSaveTimer, 0.0f);
+    EXPECT_EQ(m.achievementCheckTimer, 0.0f);
+    EXPECT_EQ(m.plantGrowthWaitCounter, 0);
+    EXPECT_GE(m.cooroutines.capacity(), 50u);
+    EXPECT_GE(m.scaleBounceRoutines.capacity(), 50u);
+    EXPECT_TRUE(m.littleGuys.empty());
+    EXPECT_TRUE(m.baseGuys.empty());
+    EXPECT_TRUE(m.markets.empty());
+    // Class-wide values.
+    EXPECT_TRUE(Manager::applicationFocused);
+    EXPECT_FALSE(Manager::audioManagerSet);
+    EXPECT_EQ(Manager::currentWeather, Manager::WeatherType::Sunny);
+    EXPECT_EQ(Manager::tag_Untagged, "Untagged");
+    EXPECT_EQ(Manager::tag_Carry, "Carry");
+    EXPECT_EQ(Manager::tag_Wiggler, "Wiggler");
+    EXPECT_FALSE(Manager::steamForcedQuit);
+    // The small records.
+    EXPECT_EQ(Manager::MenuScrollbar{}.amountOfSteps, 10.0f);
+    EXPECT_TRUE(Manager::Particle{}.active);
+    EXPECT_FALSE(Manager::AdjustableUIPiece{}.adjusted);
 }
 
 TEST(ManagerLifecycle, PhoneLayoutAdjustments) {

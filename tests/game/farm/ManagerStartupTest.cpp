@@ -22,6 +22,7 @@
 #include "game/interface/TutorialHandler.h"
 #include "game/shared/AnimalData.h"
 #include "game/shared/BuildingData.h"
+#include "game/shared/TutorialDetails.h"
 #include "game/workers/LittleGuy.h"
 #include "game/world/AudioManager.h"
 #include "game/world/DayNightHandler.h"
@@ -304,6 +305,27 @@ TEST(ManagerStartup, AFailingUnguardedStepLeavesTheFarmNotStarted) {
     EXPECT_FALSE(m.Started());
     EXPECT_TRUE(m.IsInvoking("TotalGraphScan")) << "scheduled before the failing step";
     EXPECT_FALSE(m.IsInvoking("StartJournalNLanguage"));
+}
+
+class ChosenTutorial : public TutorialHandler {
+public:
+    std::vector<const TutorialDetails*> setUp;
+    void SetupATutorial(const TutorialDetails* details) override { setUp.push_back(details); }
+};
+
+TEST(ManagerStartup, TheTutorialServicesStartTutorialIsSetUpFirst) {
+    static const TutorialDetails chosen{"Chosen", 4};
+    TinyFarmOptions o;
+    o.startFarm = false;
+    o.adjust = [](Scene& s, Manager&) {
+        Replace<TutorialHandler, ChosenTutorial>(s);
+        s.FindFirst<ChosenTutorial>()->startTutorial = &chosen;
+    };
+    TinyFarm farm(o);
+    farm.Start(false);
+    auto* tutorials = farm.scene().FindFirst<ChosenTutorial>();
+    ASSERT_NE(tutorials, nullptr);
+    EXPECT_EQ(tutorials->setUp, std::vector<const TutorialDetails*>{&chosen});
 }
 
 TEST(ManagerStartup, ListsAreTakenFromTheScene) {

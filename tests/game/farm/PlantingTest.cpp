@@ -140,6 +140,9 @@ TEST(HeldSeed, SettingASeedWithNoSeedsLeavesTheHandEmpty) {
     p.m().saveSeedIndex = 7;
     p.m().GrabPlant(0);
     EXPECT_EQ(p.Held(), 2);
+    EXPECT_EQ(p.m().saveSeedIndex, 2);
+    p.m().GrabPlant(1);
+    EXPECT_EQ(p.Held(), -1);
 }
 
 TEST(Planting, APlacedSeedNeedsFreeSoilAndACoverTakesNoTreeAndNoEmptyHand) {

@@ -138,7 +138,7 @@ TEST(Inventory, ARowShowsItsItemAndOffersItsControls) {
     EXPECT_EQ(name.storeBaseKey, "item.radicchio");
     EXPECT_EQ(name.partTwoKey, "label.seed");
     EXPECT_EQ(name.appendedString, " (12)");
-    EXPECT_EQ(hold.button->object().GetComponent<Translator>()->storeBaseKey, "ui.sell");
+    EXPECT_EQ(hold.button->object().GetComponentInChildren<Translator>(true)->storeBaseKey, "ui.sell");
     ASSERT_NE(hold.hoverRef.Get(), nullptr);
     EXPECT_EQ(hold.hoverRef->scaleTarget, 0.05f);
     EXPECT_EQ(hold.hoverRef->inventorySellUnderlayOb, hold.overlay);

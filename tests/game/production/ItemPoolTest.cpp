@@ -141,7 +141,9 @@ TEST(DroppedItems, ADropRisesAndLandsItsHeightBelowShiftedSideways) {
         while (farm.m().itemsToCarry.empty() && steps++ < 2000) {
             farm.world().StepFrames(1, 0.02);
             highest = std::max(highest, ob.transform().position().y);
-            if (farm.m().itemsToCarry.empty()) EXPECT_EQ(ob.tag(), "Untagged");
+            if (farm.m().itemsToCarry.empty()) {
+                EXPECT_EQ(ob.tag(), "Untagged");
+            }
         }
         ASSERT_EQ(farm.m().itemsToCarry.size(), 1u) << c.height;
         const Vec3 landed = ob.transform().position();

@@ -94,7 +94,11 @@ TEST(SaveMutation, DamagedPayloadsNeverCrashAndFailUnlessStillWellFormed) {
             ++decoded;
             EXPECT_TRUE(kind == Damage::Flip || kind == Damage::Insert || kind == Damage::Erase) << i;
             if (record) {
-                EXPECT_EQ(SaveSerializer::Decode(SaveSerializer::Encode(*record)), record) << i;
+                // Compared as bytes: a flip can make a NaN float, which never equals itself.
+                const auto encoded = SaveSerializer::Encode(*record);
+                const auto again = SaveSerializer::Decode(encoded);
+                ASSERT_TRUE(again) << i;
+                EXPECT_EQ(SaveSerializer::Encode(*again), encoded) << i;
             }
         } catch (const MessagePackError&) {
         }

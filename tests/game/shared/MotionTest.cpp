@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -165,7 +166,9 @@ TEST(MotionDuration, TimeFromSecondsTable) {
         {86400.0f, ""},        {0.5f, ""},       {std::nanf(""), ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Manager::TimeFromSeconds(c.seconds), c.text) << c.seconds;
-    EXPECT_EQ(Manager::TimeFromSeconds(1e30f), Manager::TimeFromSeconds(1e30f));  // clamped, no overflow
+    // Clamped to the longest duration (2^63 - 1 ticks of 100 ns), without overflow.
+    EXPECT_EQ(Manager::TimeFromSeconds(1e30f), "2h 48m 5s");
+    EXPECT_EQ(Manager::TimeFromSeconds(std::numeric_limits<float>::infinity()), "2h 48m 5s");
 }
 
 TEST(MotionShuffle, ShortListsAreUnchanged) {
