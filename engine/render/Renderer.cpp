@@ -23,22 +23,10 @@ Renderer::~Renderer() {
 std::string Renderer::sortingLayerName() const { return SortingLayers::IdToName(sortingLayerId_); }
 
 void Renderer::SetSortingLayerName(std::string_view name) {
-    if (const auto id = SortingLayers::FindId(name)) {
-        sortingLayerId_ = *id;
-        return;
-    }
-    Log::Warning("Sorting layer '{0}' does not exist; '{1}' stays on '{2}'", name, object().name(),
-                 sortingLayerName());
+    SortingLayers::AssignByName(sortingLayerId_, name, object().name());
 }
 
-void Renderer::SetSortingLayerID(int id) {
-    if (SortingLayers::IsValid(id)) {
-        sortingLayerId_ = id;
-        return;
-    }
-    Log::Warning("Sorting layer id {0} does not exist; '{1}' stays on '{2}'", id, object().name(),
-                 sortingLayerName());
-}
+void Renderer::SetSortingLayerID(int id) { SortingLayers::AssignById(sortingLayerId_, id, object().name()); }
 
 Bounds Renderer::TransformBounds(const Matrix4x4& m, const Bounds& local) {
     const Vec3 lo = local.min(), hi = local.max();

@@ -21,22 +21,10 @@ SortingGroup::~SortingGroup() {
 std::string SortingGroup::sortingLayerName() const { return SortingLayers::IdToName(sortingLayerId_); }
 
 void SortingGroup::SetSortingLayerName(std::string_view name) {
-    if (const auto id = SortingLayers::FindId(name)) {
-        sortingLayerId_ = *id;
-        return;
-    }
-    Log::Warning("Sorting layer '{0}' does not exist; '{1}' stays on '{2}'", name, object().name(),
-                 sortingLayerName());
+    SortingLayers::AssignByName(sortingLayerId_, name, object().name());
 }
 
-void SortingGroup::SetSortingLayerID(int id) {
-    if (SortingLayers::IsValid(id)) {
-        sortingLayerId_ = id;
-        return;
-    }
-    Log::Warning("Sorting layer id {0} does not exist; '{1}' stays on '{2}'", id, object().name(),
-                 sortingLayerName());
-}
+void SortingGroup::SetSortingLayerID(int id) { SortingLayers::AssignById(sortingLayerId_, id, object().name()); }
 
 void SortingGroup::OnActivated() {
     if (drawOrder_ || object().IsPrototype()) return;

@@ -1,5 +1,7 @@
 #include "engine/render/SortingLayers.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -63,5 +65,21 @@ int SortingLayers::GetLayerValueFromId(int id) {
 }
 
 bool SortingLayers::IsValid(int id) { return id >= 0 && id < static_cast<int>(Current().valueById.size()); }
+
+void SortingLayers::AssignByName(int& layerId, std::string_view name, std::string_view owner) {
+    if (const auto id = FindId(name)) {
+        layerId = *id;
+        return;
+    }
+    Log::Warning("Sorting layer '{0}' does not exist; '{1}' stays on '{2}'", name, owner, IdToName(layerId));
+}
+
+void SortingLayers::AssignById(int& layerId, int id, std::string_view owner) {
+    if (IsValid(id)) {
+        layerId = id;
+        return;
+    }
+    Log::Warning("Sorting layer id {0} does not exist; '{1}' stays on '{2}'", id, owner, IdToName(layerId));
+}
 
 }  // namespace engine

@@ -33,6 +33,10 @@ public:
     // The draw-order value of a layer id; an id not in the table sorts as Default.
     static int GetLayerValueFromId(int id);
     static bool IsValid(int id);
+    // Moves `layerId` to the named (or numbered) layer. An unknown one logs a warning naming
+    // `owner` and keeps `layerId` as it is.
+    static void AssignByName(int& layerId, std::string_view name, std::string_view owner);
+    static void AssignById(int& layerId, int id, std::string_view owner);
 };
 
 }  // namespace engine

@@ -246,8 +246,9 @@ engine::SpritePtr Manager::SetGrowthSprite(FarmTileData& tile, bool weed, bool p
         const PlantData& crop = engine::Deref(tile.cropData, "the cell's crop record");
         if (!(crop.produceTimeInSeconds > 0.0f))
             throw std::runtime_error("plant " + crop.name + " has a produce time of 0");
+        // A hop-back below 0 would read before the first picture.
         i = TruncatedIndex(tile.produceTime / crop.produceTimeInSeconds * nf - 1.0f,
-                           crop.growthIndexToHopBackToOnProduce, n - 1);
+                           std::max(0, crop.growthIndexToHopBackToOnProduce), n - 1);
     } else {
         i = TruncatedIndex(grown / plant->growthTimeInSeconds * nf - 1.0f, 0, n - 1);
     }

@@ -99,11 +99,17 @@ std::vector<std::uint8_t> SaveSystem::Decompress(std::span<const std::uint8_t> i
 }
 
 std::string SaveSystem::EncryptedPath(std::string_view savePath) {
+    // Every ".txt" of the name, as a text replace would do, but never one in a folder name.
     const std::size_t nameStart = savePath.find_last_of('/');
     const std::size_t from = nameStart == std::string_view::npos ? 0 : nameStart + 1;
-    std::string path(savePath);
-    const std::size_t at = path.find(".txt", from);
-    if (at != std::string::npos) path.replace(at, 4, "En.dat");
+    std::string path(savePath.substr(0, from));
+    std::string_view name = savePath.substr(from);
+    for (std::size_t at = name.find(".txt"); at != std::string_view::npos; at = name.find(".txt")) {
+        path += name.substr(0, at);
+        path += "En.dat";
+        name.remove_prefix(at + 4);
+    }
+    path += name;
     return path;
 }
 

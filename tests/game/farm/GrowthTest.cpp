@@ -2,6 +2,7 @@
 // fertiliser wear, tree taps, trunks and shadows, broken cells, boosts and watering.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -102,6 +103,43 @@ TEST(Growth, OneTickGrowsByFertiliserAndWeedFactors) {
         if (c.weed) g.AddWeed(t);
         g.Tick();
         EXPECT_EQ(t->growthAmount, c.expected) << static_cast<int>(c.quality) << " weed " << c.weed;
+    }
+}
+
+TEST(Growth, FertiliserSlowsTheDryingOfAWaitingSeedAndSetsTheWeedChance) {
+    struct Case {
+        FertilizerType quality;
+        float drying;
+        float weedChance;
+    };
+    const Case cases[] = {
+        {FertilizerType::none, 1.0f, 0.00075f},
+        {FertilizerType::lowQuality, 0.9f, 0.0009975f},
+        {FertilizerType::mediumQuality, 0.75f, 0.00075f},
+        {FertilizerType::highQuality, 0.5f, 0.00045f},
+    };
+    for (const Case& c : cases) {
+        GrowthFarm g;
+        auto t = g.Place(3, 2, false);  // placed, waiting for a worker
+        g.m().WaterTile(Vec2i(3, 2));
+        t->waterEvaporationTime = 100.0f;
+        t->timeSinceWeedCheck = 0.0f;
+        Fertilizer f(c.quality);
+        if (c.quality != FertilizerType::none) f.LayOn(*t);
+        engine::ScriptedRandom random(3);
+        engine::ScopedRandomSource use(random);
+
+        random.PushFloat(c.weedChance);  // not below the chance: no weed
+        g.Tick();
+        EXPECT_EQ(t->waterEvaporationTime, 100.0f - c.drying * kTick) << static_cast<int>(c.quality);
+        EXPECT_FALSE(t->isWeed) << static_cast<int>(c.quality);
+        EXPECT_EQ(t->timeSinceWeedCheck, 2.0f);
+
+        t->timeSinceWeedCheck = 0.0f;
+        random.PushFloat(std::nextafter(c.weedChance, 0.0f));  // just below it: a weed
+        g.Tick();
+        EXPECT_TRUE(t->isWeed) << static_cast<int>(c.quality);
+        EXPECT_EQ(t->growthAmount, 0.0f);  // nothing planted, nothing grows
     }
 }
 
@@ -223,6 +261,20 @@ TEST(Growth, AProducerIsReadyAtFullGrowthThenRechargesThroughItsLaterPictures) {
     g.Tick();
     EXPECT_TRUE(t->isProducable);
     EXPECT_TRUE(t->wasFullGrown);
+}
+
+TEST(Growth, ARechargingProducerNeverPicksBeforeTheFirstPicture) {
+    GrowthFarm g;
+    PlantData producer = MakePlant("Plant_BadHopBack", 4, 2.0f);
+    producer.producer = true;
+    producer.growthIndexToHopBackToOnProduce = -3;  // a record made in code, not checked by the load
+    auto t = g.Place(3, 2, true, &producer);
+    t->growthAmount = 2.0f;
+    t->isHarvestable = true;
+    t->produceTime = 0.0f;
+    bool different = false;
+    EXPECT_EQ(g.m().SetGrowthSprite(*t, false, true, different), producer.growthSprites[0]);
+    EXPECT_EQ(t->lastCropSpriteIndex, 0);
 }
 
 TEST(Growth, FertiliserWearsOutAfterTheUsesOfItsQuality) {

@@ -283,3 +283,10 @@ TEST(LanguageHandlerDiagnostics, TheMissingCharacterCheckShowsEveryTextOnce) {
     world.StepFrame();
     EXPECT_EQ(canvasObject.FindChild("TextCheck"), nullptr);
 }
+
+TEST(LanguageHandlerLookup, GetKeyGivesAKeyEndingInADigitWhole) {
+    engine::TestWorld world;
+    auto& lh = MakeHandler(world, "key\tEnglish\tChinese\nui.slot12\tTwelve\tShi'er\n");
+    EXPECT_EQ(lh.GetKey("Twelve"), "ui.slot12");
+    EXPECT_EQ(lh.GetKey("Shi'er"), "ui.slot12");
+}

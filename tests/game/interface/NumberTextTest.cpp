@@ -111,3 +111,10 @@ TEST(NumberText, MarkupColoursTheNumberAndTheSuffix) {
     NumberText::Format(1000000, cost, highlight, marked, plain);
     EXPECT_EQ(plain, "1<size=35> M</size>");
 }
+
+TEST(NumberText, NoMoreThanSevenSignificantDigitsAreShown) {
+    // The last band has no upper end: 1.23456789e36 is about 1234567.87 Non, shown with the
+    // seven digits every number text keeps.
+    EXPECT_EQ(Show(1.23456789e36).number, "1234568");
+    EXPECT_EQ(Show(1.23456789e36).suffix, " Non");
+}

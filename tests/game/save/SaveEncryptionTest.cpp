@@ -1,5 +1,6 @@
 #include "game/save/SaveEncryption.h"
 
+#include <brotli/encode.h>
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "SaveTestBytes.h"
+#include "SaveTestRecords.h"
+#include "game/save/SaveSerializer.h"
 
 namespace {
 
@@ -157,6 +160,25 @@ TEST(SaveEncryption, BrotliRoundTripsAndShrinksRepetitiveData) {
         }
         EXPECT_EQ(SaveEncryption::Decompress(compressed), data) << n;
     }
+}
+
+// Brotli written apart from the class under test.
+std::vector<std::uint8_t> BrotliAt(int quality, int window, std::span<const std::uint8_t> data) {
+    std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(data.size()));
+    std::size_t size = out.size();
+    EXPECT_TRUE(BrotliEncoderCompress(quality, window, BROTLI_MODE_GENERIC, data.size(), data.data(), &size, out.data()));
+    out.resize(size);
+    return out;
+}
+
+TEST(SaveEncryption, CompressionIsBrotliQuality11AndAnyValidStreamIsRead) {
+    const auto data = SaveSerializer::Encode(savetest::FullSaveObject());
+    const auto best = BrotliAt(11, BROTLI_DEFAULT_WINDOW, data);
+    ASSERT_NE(best, BrotliAt(1, BROTLI_DEFAULT_WINDOW, data));  // the data tells the qualities apart
+    EXPECT_EQ(SaveEncryption::Compress(data), best);
+    for (int quality : {0, 1, 5, 9, 11})
+        for (int window : {BROTLI_MIN_WINDOW_BITS, BROTLI_DEFAULT_WINDOW, BROTLI_MAX_WINDOW_BITS})
+            EXPECT_EQ(SaveEncryption::Decompress(BrotliAt(quality, window, data)), data) << quality << "/" << window;
 }
 
 TEST(SaveEncryption, DecompressionIsCappedAndRejectsBrokenStreams) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
+#include <bit>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "SaveTestBytes.h"
@@ -261,6 +264,23 @@ TEST(SaveSerializer, ValuesReadByTheirElementRules) {
     R::SaveLittleGuyInfo guy;
     guy.type = 99;
     EXPECT_EQ(SaveSerializer::DecodeRecord<R::SaveLittleGuyInfo>(SaveSerializer::EncodeRecord(guy))->type, 99);
+}
+
+TEST(SaveSerializer, SpecialFloatValuesKeepTheirExactBits) {
+    R::SaveObject record;
+    record.saveMasterVol = std::bit_cast<float>(0x7fc01234u);  // a NaN with a payload
+    record.saveMusicVol = std::numeric_limits<float>::infinity();
+    record.saveSFXVol = -0.0f;
+    record.saveWeatherVol = std::numeric_limits<float>::denorm_min();
+    record.savePlayTime = std::bit_cast<double>(0x7ff8000000000abcull);
+    const auto bytes = SaveSerializer::Encode(record);
+    EXPECT_EQ(ToHex(Elements(bytes, 38, 42)), "ca 7f c0 12 34 ca 7f 80 00 00 ca 80 00 00 00 ca 00 00 00 01");
+    EXPECT_EQ(ToHex(Elements(bytes, 24, 25)), "cb 7f f8 00 00 00 00 0a bc");
+    const auto back = SaveSerializer::Decode(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(std::isnan(back->saveMasterVol));
+    EXPECT_TRUE(std::signbit(back->saveSFXVol));
+    EXPECT_EQ(SaveSerializer::Encode(*back), bytes);
 }
 
 TEST(SaveSerializer, MalformedPayloadsFailAsAWhole) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <thread>
@@ -186,6 +187,65 @@ TEST_F(SaveSystemTest, AWriteThatCannotHappenEndsTheSaveWithItsError) {
     EXPECT_FALSE(std::filesystem::exists(folder / "no-such-folder"));
 }
 
+TEST_F(SaveSystemTest, ASaveReplacesThePreviousFileInsteadOfWritingIntoIt) {
+    // A second name for the previous file's data shows whether the save wrote into that data (an
+    // in-place write, which a crash leaves torn) or put a complete new file in its place.
+    SaveSystem& save = MakeSaveSystem();
+    R::SaveObject first;
+    first.saveGoldAmount = 10;
+    auto initial = save.SaveAsync(R::SaveType::Main, first, SlotPath(), false);
+    StepUntilDone(initial);
+    ASSERT_TRUE(initial.IsSucceeded()) << FailureOf(initial);
+    const auto path = folder / "farmsaveEn.dat";
+    const auto previous = *engine::Files::ReadAllBytes(path);
+    std::filesystem::create_hard_link(path, folder / "previous");
+
+    for (bool synchronously : {false, true}) {
+        auto next = save.SaveAsync(R::SaveType::Main, savetest::FullSaveObject(), SlotPath(), synchronously);
+        StepUntilDone(next);
+        ASSERT_TRUE(next.IsSucceeded()) << FailureOf(next);
+        EXPECT_EQ(*engine::Files::ReadAllBytes(folder / "previous"), previous) << synchronously;
+        EXPECT_EQ(SaveSystem::Load(path.string()), savetest::FullSaveObject()) << synchronously;
+    }
+    // No temporary file is left behind.
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path())) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"farmsaveEn.dat", "previous"}));
+}
+
+TEST_F(SaveSystemTest, ASaveWhoseObjectIsDestroyedMidWayFailsAndWritesNothing) {
+    SaveSystem& save = MakeSaveSystem();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> started{false}, finished{false};
+    save.encodeFile = [&started, &finished, released](const R::SaveObject& r, const std::vector<std::uint8_t>& key) {
+        started = true;
+        released.wait();
+        auto file = SaveFileFormat::Encode(r, key);
+        finished = true;
+        return file;
+    };
+    auto task = save.SaveAsync(R::SaveType::Main, R::SaveObject{}, SlotPath(), false);
+    for (int i = 0; i < 200 && !started; ++i) {
+        world.StepFrame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(started);
+
+    world.scene().Destroy(save.object());
+    world.StepFrames(2);
+    // The task ends (so whoever waits for it is not left waiting), as a failure.
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_TRUE(task.IsFaulted());
+
+    release.set_value();
+    for (int i = 0; i < 5000 && !finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(finished);
+    world.StepFrames(3);
+    EXPECT_FALSE(engine::Files::Exists(SlotPath("farmsaveEn.dat")));
+}
+
 TEST_F(SaveSystemTest, ASaveOfBothFilesInOneCallIsRefusedAndWritesNothing) {
     SaveSystem& save = MakeSaveSystem();
     auto task = save.SaveAsync(R::SaveType::Both, R::SaveObject{}, SlotPath(), false);
@@ -206,6 +266,8 @@ TEST_F(SaveSystemTest, OnlyTheFileNameLosesItsTxt) {
         {"/my.txt.saves/settings", "/my.txt.saves/settings"},
         {"/data/farmsaveEn.dat", "/data/farmsaveEn.dat"},
         {"farmsave.txt", "farmsaveEn.dat"},
+        {"/data/old.txt.txt", "/data/oldEn.datEn.dat"},
+        {"/data/", "/data/"},
     };
     for (const auto& c : cases) EXPECT_EQ(SaveSystem::EncryptedPath(c.in), c.out) << c.in;
 }
