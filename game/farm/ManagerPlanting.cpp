@@ -198,7 +198,7 @@ engine::Routine Manager::DelayedSeedCreate(std::shared_ptr<FarmTileData> tile, c
                                            std::shared_ptr<InventoryItem> plantUsedForPlanting, float delta,
                                            bool /*isForest*/) {
     // At once: the area scan must not put a second seed here while this one waits.
-    tile->isOccupied = true;
+    engine::Deref(tile.get(), "the cell record").isOccupied = true;
     co_await engine::Wait(delay);
     try {
         CreateSeedObject(tile, data, placementPos, true, delta, false, nullptr);

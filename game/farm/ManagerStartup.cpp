@@ -14,6 +14,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "game/farm/BuildingRef.h"
+#include "engine/text/RichText.h"
 #include "game/farm/Manager.h"
 #include "game/farm/PlantDataHolder.h"
 #include "game/interface/Journal.h"
@@ -42,7 +43,11 @@ bool Contains(const std::vector<Ref<T>>& list, const T* item) {
 
 void Manager::StartCurrentFarmName(const std::string& nameToSet) {
     currentSetFarmName = nameToSet;
-    if (engine::InputField* field = farmNameChanger.Get()) field->SetTextWithoutNotify(nameToSet);
+    if (engine::InputField* field = farmNameChanger.Get()) {
+        // A loaded name is shown as the player typed it: markup in it is text, never layout.
+        if (engine::RichText* text = field->textComponent()) text->SetRichText(false);
+        field->SetTextWithoutNotify(nameToSet);
+    }
 }
 
 void Manager::AllStartStuff(bool loaded, float delta) {

@@ -346,6 +346,18 @@ TEST(Planting, ADelayedSeedHoldsItsCellUntilItIsMadeAndUsesOneSeed) {
     EXPECT_EQ(p.m().plantToPlant_CurrentInUseAmount, 4);
 }
 
+TEST(Planting, ADelayedSeedWithoutACellIsALoggedErrorAndUsesNoSeed) {
+    PlantingFarm p;
+    auto stack = std::make_shared<Manager::InventoryItem>(Manager::InventoryItem{&CropFarm::ItemById("wheat_seed"), 5, {}, {}});
+    p.m().plantToPlant_CurrentInUseAmount = 5;
+    engine::LogCapture log;
+    p.m().StartRoutine(p.m().DelayedSeedCreate(nullptr, &p.crop, Vec3(3.5f, 2.5f, 0.0f), true, 0.0f, stack, 0.0f, false));
+    p.farm.Step(2);
+    EXPECT_TRUE(log.ContainsFragment(engine::LogLevel::Error, "the cell record"));
+    EXPECT_EQ(stack->amountInStack, 5);
+    EXPECT_EQ(p.m().plantToPlant_CurrentInUseAmount, 5);
+}
+
 TEST(Planting, ANewPlantGrowsExactlyToItsSizeAndStopsWhenItIsGone) {
     PlantingFarm p;
     engine::SceneObject& ob = p.farm.scene().CreateObject("Sprout");

@@ -153,6 +153,18 @@ TEST_F(FarmNameFixture, TheTypedFarmNameIsShownWithoutMarkup) {
     EXPECT_FALSE(text.richText());
 }
 
+TEST_F(FarmNameFixture, ALoadedFarmNameIsShownWithoutMarkup) {
+    auto& fieldObject = world.scene().CreateObject<engine::RectTransform>("Field");
+    auto& field = fieldObject.AddComponent<engine::InputField>();
+    auto& text = fieldObject.CreateChild<engine::RectTransform>("Text").AddComponent<engine::RichText>();
+    field.SetTextComponent(&text);
+    text.SetRichText(true);
+    manager->farmNameChanger = engine::Ref<engine::InputField>(&field);
+    manager->StartCurrentFarmName("<b>Loaded</b>");
+    EXPECT_FALSE(text.richText());
+    EXPECT_EQ(field.text(), "<b>Loaded</b>");
+}
+
 TEST_F(FarmNameFixture, SubmittingAnAnimalNameConfirmsIt) {
     engine::LogCapture log;
     manager->SubmitAnimalName("Daisy");
