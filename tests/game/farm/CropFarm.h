@@ -5,30 +5,23 @@
 //
 //   CropFarm farm;                    // a new farm, started at scene start
 //   auto cell = farm.Cell(2, 2);      // dry soil of the tiny layout; (3, 2) too, (2, 2) is wet
-#include <atomic>
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Content.h"
 #include "engine/core/Scene.h"
-#include "engine/core/TestWorld.h"
-#include "engine/math/Random.h"
-#include "engine/platform/App.h"
 #include "engine/render/Sprite.h"
 #include "game/farm/Manager.h"
 #include "game/production/ItemTracker.h"
-#include "game/save/SaveManager.h"
-#include "game/scene/FarmScene.h"
 #include "game/shared/Item.h"
 #include "game/shared/PlantData.h"
 #include "game/world/AudioManager.h"
+#include "tests/game/TinyFarm.h"
 
 class SpyManager : public Manager {
 public:
@@ -59,35 +52,19 @@ struct CropFarmOptions {
 
 class CropFarm {
 public:
-    explicit CropFarm(CropFarmOptions options = {}) : options_(std::move(options)) {
-        Manager::ResetStatics();
-        SaveManager::saving = false;
-        engine::Random::InitState(options_.seed);
-        dataDir_ = FreshDataDir();
-        engine::App::SetDataDir(dataDir_.string());
-        world_.LoadScene({"Main", 0, [this](engine::Scene& scene) {
-                              FarmSceneOptions o;
-                              o.layout = FarmLayout::Tiny();
-                              o.withSaveService = options_.startFarm;
-                              o.addManager = [](engine::SceneObject& ob) -> Manager& {
-                                  return ob.AddComponent<SpyManager>();
-                              };
-                              BuildFarmScene(scene, o);
-                              if (options_.adjust) options_.adjust(scene, *scene.FindFirst<Manager>(true));
-                          }});
-    }
-    ~CropFarm() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dataDir_, ignored);
-    }
-    CropFarm(const CropFarm&) = delete;
-    CropFarm& operator=(const CropFarm&) = delete;
+    explicit CropFarm(CropFarmOptions options = {})
+        : farm_(TinyFarmOptions{.startFarm = options.startFarm,
+                                .addManager = [](engine::SceneObject& ob) -> Manager& {
+                                    return ob.AddComponent<SpyManager>();
+                                },
+                                .seed = options.seed,
+                                .adjust = std::move(options.adjust)}) {}
 
-    engine::TestWorld& world() { return world_; }
-    engine::Scene& scene() { return world_.scene(); }
-    SpyManager& m() { return dynamic_cast<SpyManager&>(*scene().FindFirst<Manager>(true)); }
+    engine::TestWorld& world() { return farm_.world(); }
+    engine::Scene& scene() { return farm_.scene(); }
+    SpyManager& m() { return dynamic_cast<SpyManager&>(farm_.manager()); }
     std::shared_ptr<Manager::FarmTileData> Cell(int x, int y) { return m().GetFarmTileAt(x, y); }
-    void Step(int frames = 1) { world_.StepFrames(frames); }
+    void Step(int frames = 1) { farm_.Step(frames); }
 
     // Gives the sound service a source and one clip in each array the crop road plays from;
     // the source's one-shot count then tells what played.
@@ -111,18 +88,7 @@ public:
     }
 
 private:
-    static std::filesystem::path FreshDataDir() {
-        static std::atomic<int> counter{0};
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("tillfolk-cropfarm-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
-
-    CropFarmOptions options_;
-    std::filesystem::path dataDir_;
-    engine::TestWorld world_;
+    TinyFarm farm_;
 };
 
 // A plant record made in code: n pictures, growth time t.
