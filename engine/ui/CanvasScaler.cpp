@@ -11,18 +11,6 @@
 
 namespace engine {
 
-namespace {
-// "(x, y)" for error texts.
-std::string PairText(Vec2 v) {
-    std::string s("(");
-    s += FormatG7(v.x);
-    s += ", ";
-    s += FormatG7(v.y);
-    s += ')';
-    return s;
-}
-}  // namespace
-
 void CanvasScaler::SetUiScaleMode(ScaleMode mode) {
     if (mode == mode_) return;
     mode_ = mode;
@@ -41,7 +29,7 @@ void CanvasScaler::SetReferenceResolution(Vec2 resolution) {
     if (!std::isfinite(resolution.x) || !std::isfinite(resolution.y) || resolution.x <= 0.0f ||
         resolution.y <= 0.0f)
         throw std::invalid_argument(std::string("CanvasScaler referenceResolution must be above 0 on both sides, got ") +
-                                    PairText(resolution));
+                                    ToText(resolution));
     if (resolution == reference_) return;
     reference_ = resolution;
     Changed();

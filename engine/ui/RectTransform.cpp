@@ -13,19 +13,9 @@ namespace engine {
 
 namespace {
 
-// "(x, y)" for error texts.
-std::string PairText(Vec2 v) {
-    std::string s("(");
-    s += FormatG7(v.x);
-    s += ", ";
-    s += FormatG7(v.y);
-    s += ')';
-    return s;
-}
-
 void CheckFinite(Vec2 v, const char* what) {
     if (!std::isfinite(v.x) || !std::isfinite(v.y))
-        throw std::invalid_argument(std::string("RectTransform ") + what + " must be finite, got " + PairText(v));
+        throw std::invalid_argument(std::string("RectTransform ") + what + " must be finite, got " + ToText(v));
 }
 
 Vec2 XY(Vec3 v) { return {v.x, v.y}; }
