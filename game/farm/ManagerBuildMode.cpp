@@ -10,3 +10,7 @@ void Manager::SetSortingLayerText() {}
 void Manager::SetSortingVisibility() {}
 void Manager::SetSortingLayerTo(int /*layer*/) {}
 void Manager::SetSortingLayerButtons(int /*layer*/) {}
+
+// ---------------------------------------------------------------------------- called by the secondary button and the keys
+void Manager::CheckBuildMode() {}
+void Manager::SortingVisible() {}

@@ -3,3 +3,7 @@
 #include "game/farm/Manager.h"
 
 void Manager::CheckDestructionLayers() {}
+
+// ---------------------------------------------------------------------------- called by the secondary button and the keys
+void Manager::CheckDestructionMode() {}
+void Manager::DestructionModeButton() {}

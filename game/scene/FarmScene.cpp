@@ -1,4 +1,5 @@
 #include "game/scene/FarmScene.h"
+#include "game/scene/FarmCamera.h"
 #include "game/scene/FarmContent.h"
 
 #include <array>
@@ -65,6 +66,11 @@ FarmLayout FarmLayout::Authored() {
     l.storageCell = {3, -3};
     l.workerCells = {{-1, 3}, {1, 3}};
     l.cameraSize = 8.0f;
+    // The grid's own edges, with the river rows below.
+    l.cameraClampX = {-20.0f, 20.0f};
+    l.cameraClampY = {-14.0f, 16.0f};
+    l.riverHeight = 3;
+    l.cameraMoveSpeed = 10.0f;
     return l;
 }
 
@@ -80,16 +86,20 @@ FarmLayout FarmLayout::Tiny() {
     l.storageCell = {5, 1};
     l.workerCells = {{3, 3}};
     l.cameraSize = 4.0f;
+    // Wider than the few cells, so the starting view has room to pan every way.
+    l.cameraClampX = {-6.0f, 14.0f};
+    l.cameraClampY = {-2.0f, 9.0f};
+    l.riverHeight = 1;
+    l.cameraMoveSpeed = 2.0f;
     return l;
 }
 
-namespace {
-
-// The art when an atlas has it, else the back end's plain placeholder of that name.
 engine::SpritePtr SpriteNamed(const std::string& name) {
     if (engine::SpritePtr s = engine::SpriteRegistry::Global().FindSprite(name)) return s;
     return engine::Sprite::Placeholder(name);
 }
+
+namespace {
 
 std::shared_ptr<engine::Tile> MakeTile(const std::string& name, Color tint) {
     auto tile = std::make_shared<engine::Tile>(name, SpriteNamed(name));
@@ -345,6 +355,7 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     SceneObject& managerOb = scene.CreateObject("Manager");
     Manager& m = options.addManager ? options.addManager(managerOb) : managerOb.AddComponent<Manager>();
     m.cameraTransform = Ref<engine::Transform>(cameraOb.transform());
+    BuildFarmCamera(scene, l, m);
     m.storePageAddresses = {"https://store.epicgames.com/", "https://store.steampowered.com/"};
 
     // The fourteen tilemaps on one grid, in drawing order.
