@@ -238,8 +238,7 @@ void Manager::CameraMovement(float delta) {
         edge = h != 0.0f || v != 0.0f;
     }
 
-    const bool inputAllowed = !disableInput && !animalInputDisable && !animalSideInputDisable;
-    if (inputAllowed && (drag || keys || edge)) {
+    if (!InputDisabled() && (drag || keys || edge)) {
         cameraFollowOb.Reset();
         if (!cam) return;
         const float step = cameraMoveSpeed * delta * (Input::GetKey(engine::KeyCode::LeftShift) ? kShiftSpeed : 1.0f);

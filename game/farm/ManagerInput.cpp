@@ -86,7 +86,9 @@ void Manager::Update_MouseSetterPart1() {
     previousMousePos = mousePos;
     mouse_PrevSCRPos = mouse_SCRPos;
     mouse_SCRPos = engine::Vec3(lastMousePosMobile.x, lastMousePosMobile.y, 0.0f);
-    const engine::Vec3 world = engine::Deref(engine::Camera::Main(), "the main camera").ScreenToWorldPoint(mouse_SCRPos);
+    const engine::Camera* cam = engine::Camera::Main();
+    if (!cam) return;
+    const engine::Vec3 world = cam->ScreenToWorldPoint(mouse_SCRPos);
     mousePos = engine::Vec3(world.x, world.y, 0.0f);
 
     const engine::Vec4 shaderPos(mousePos.x, mousePos.y, 0.0f, 0.0f);

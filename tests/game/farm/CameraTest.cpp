@@ -360,6 +360,23 @@ TEST(CameraMenuDrag, AFingerOverAnOpenMenuOrTheJournalScrollsItAndLeavesTheCamer
     EXPECT_EQ(f.pos(), start);
 }
 
+TEST(CameraMovement, WithoutACameraThePointerAndCameraStepsDoNothing) {
+    CameraFarm f;
+    InputScript::MovePointer(Vec2(500, 500));
+    f.Step();
+    const Vec3 pointer = f.m.mousePos;
+    engine::Destroy(f.camera().object());
+    f.Step();
+    LogCapture log;
+    InputScript::MovePointer(Vec2(600, 600));
+    InputScript::Press(KeyCode::D);
+    f.m.FollowObject(&f.Target(Vec3(1, 1, 0)));
+    f.Step(3);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(f.m.mousePos, pointer);
+    EXPECT_EQ(f.m.mouse_SCRPos, Vec3(600, 600, 0));
+}
+
 TEST(CameraMovement, NothingMovesWhileSeedsArePlacedByHolding) {
     CameraFarm f;
     f.m.holdingDownSeedPlace = true;
