@@ -2,7 +2,6 @@
 // each clip and write it as a WAV file. Reports the number of sounds and clips, the seconds of
 // audio and the bytes written.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,7 +14,8 @@ namespace {
 
 void BM_RenderAllSounds(benchmark::State& state) {
     namespace fs = std::filesystem;
-    const fs::path out = fs::temp_directory_path() / ("tillfolk-bench-audio-" + std::to_string(::getpid())) / "Audio";
+    const fs::path out =
+        fs::temp_directory_path() / ("tillfolk-bench-audio-" + std::to_string(::getpid())) / "Audio";
     const std::vector<fs::path> files =
         sfx::ClipWriter::DefinitionFiles({fs::path(TILLFOLK_CONTENT_DIR) / "Audio"});
     sfx::RenderSummary summary;

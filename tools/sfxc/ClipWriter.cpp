@@ -45,7 +45,8 @@ std::vector<fs::path> ClipWriter::DefinitionFiles(const std::vector<fs::path>& a
     return files;
 }
 
-std::vector<SoundDefinition> ClipWriter::ReadAll(const std::vector<fs::path>& files, std::vector<std::string>& errors) {
+std::vector<SoundDefinition> ClipWriter::ReadAll(const std::vector<fs::path>& files,
+                                                 std::vector<std::string>& errors) {
     std::vector<SoundDefinition> sounds;
     std::set<std::string> names;
     for (const fs::path& file : files) {

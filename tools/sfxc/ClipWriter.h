@@ -25,13 +25,15 @@ public:
 
     // The definitions to read for the arguments: a file as it is, a folder as every "*.sfx"
     // file in it, by name.
-    static std::vector<std::filesystem::path> DefinitionFiles(const std::vector<std::filesystem::path>& arguments);
+    static std::vector<std::filesystem::path> DefinitionFiles(
+        const std::vector<std::filesystem::path>& arguments);
     // Reads every file; collects the fault of each bad one instead of stopping at the first.
     static std::vector<SoundDefinition> ReadAll(const std::vector<std::filesystem::path>& files,
                                                 std::vector<std::string>& errors);
     // Writes the clips into `folder`, replacing it. Throws std::runtime_error (or a
     // DefinitionError for a silent sound) and leaves the old folder as it was.
-    static RenderSummary WriteAll(const std::vector<SoundDefinition>& sounds, const std::filesystem::path& folder);
+    static RenderSummary WriteAll(const std::vector<SoundDefinition>& sounds,
+                                  const std::filesystem::path& folder);
     // The file of one clip inside the folder.
     static std::filesystem::path ClipPath(const SoundDefinition& sound, int variant);
 };

@@ -3,7 +3,8 @@
 namespace sfx {
 
 namespace {
-std::string Compose(const std::filesystem::path& file, int line, const std::string& field, const std::string& reason) {
+std::string Compose(const std::filesystem::path& file, int line, const std::string& field,
+                    const std::string& reason) {
     // Appended piece by piece: GCC 12 warns falsely on "literal" + string here.
     std::string text = file.string();
     if (line > 0) text.append(":").append(std::to_string(line));

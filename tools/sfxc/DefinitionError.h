@@ -9,7 +9,8 @@ namespace sfx {
 
 class DefinitionError : public std::runtime_error {
 public:
-    DefinitionError(const std::filesystem::path& file, int line, const std::string& field, const std::string& reason);
+    DefinitionError(const std::filesystem::path& file, int line, const std::string& field,
+                    const std::string& reason);
 
     const std::filesystem::path& file() const { return file_; }
     int line() const { return line_; }

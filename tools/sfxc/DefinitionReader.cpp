@@ -95,14 +95,16 @@ public:
             std::string_view line = text.substr(start, end - start);
             start = end + 1;
             ++lineNo;
-            if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+            if (const std::size_t hash = line.find('#'); hash != std::string_view::npos)
+                line = line.substr(0, hash);
             std::vector<std::string> words;
             std::istringstream in{std::string(line)};
             for (std::string w; in >> w;) words.push_back(w);
             if (words.empty()) continue;
             if (words[0].front() == '[') {
                 if (words[0] != "[layer]" || words.size() != 1)
-                    Fail(lineNo, "", std::string(line).append(" is not a section; the only section is [layer]"));
+                    Fail(lineNo, "",
+                         std::string(line).append(" is not a section; the only section is [layer]"));
                 layers_.push_back(Block{lineNo, {}});
                 block = &layers_.back();
                 continue;
@@ -134,13 +136,15 @@ public:
         if (e.values.size() != 1) Fail(e.line, field, "takes one value");
         const double v = Number(e, field, e.values[0]);
         if (v != std::floor(v) || v < double(min) || v > double(max))
-            Fail(e.line, field, "'" + e.values[0] + "' must be a whole number from " + std::to_string(min) + " to " +
-                                    std::to_string(max));
+            Fail(e.line, field,
+                 "'" + e.values[0] + "' must be a whole number from " + std::to_string(min) + " to " +
+                     std::to_string(max));
         return static_cast<long>(v);
     }
 
     template <class Owner, std::size_t N>
-    void ReadNumbers(const Block& block, Owner& owner, const NumberField<Owner> (&fields)[N], int variants) const {
+    void ReadNumbers(const Block& block, Owner& owner, const NumberField<Owner> (&fields)[N],
+                     int variants) const {
         for (const auto& f : fields) {
             const Entry* e = Find(block, f.name);
             if (!e) continue;
@@ -158,7 +162,8 @@ public:
                 if (x > f.max || x < f.min || (f.minOpen && x == f.min)) {
                     Fail(e->line, f.name,
                          word + " is out of range: it must be " + (f.minOpen ? "above " : "from ") +
-                             FormatNumber(f.min) + (f.minOpen ? " and at most " : " to ") + FormatNumber(f.max));
+                             FormatNumber(f.min) + (f.minOpen ? " and at most " : " to ") +
+                             FormatNumber(f.max));
                 }
                 v.values.push_back(x);
             }
@@ -189,8 +194,10 @@ public:
             Fail(0, "", "the clip name '" + d.name + "' may hold only letters, digits and '_'");
 
         RejectUnknown(sound_, kSoundNumbers, {"variants", "loop", "seed"}, "a sound");
-        if (const Entry* e = Find(sound_, "variants")) d.variants = static_cast<int>(Whole(*e, "variants", 1, kMaxVariants));
-        if (const Entry* e = Find(sound_, "seed")) d.seed = static_cast<std::uint32_t>(Whole(*e, "seed", 0, 0xFFFFFFFFL));
+        if (const Entry* e = Find(sound_, "variants"))
+            d.variants = static_cast<int>(Whole(*e, "variants", 1, kMaxVariants));
+        if (const Entry* e = Find(sound_, "seed"))
+            d.seed = static_cast<std::uint32_t>(Whole(*e, "seed", 0, 0xFFFFFFFFL));
         if (const Entry* e = Find(sound_, "loop")) {
             if (e->values.size() != 1 || (e->values[0] != "yes" && e->values[0] != "no"))
                 Fail(e->line, "loop", "is 'yes' or 'no'");
@@ -236,7 +243,9 @@ public:
                     return e ? e->line : block.line;
                 };
                 const double sounding = l.attack.At(v) + l.sustain.At(v) + l.decay.At(v);
-                if (sounding <= 0.0) Fail(line("decay"), "decay", "the layer never sounds: attack, sustain and decay are all 0");
+                if (sounding <= 0.0)
+                    Fail(line("decay"), "decay",
+                         "the layer never sounds: attack, sustain and decay are all 0");
                 if (l.repeat.At(v) > 0.0 && !lengthEntry)
                     Fail(line("repeat"), "repeat", "a repeating layer needs the sound's length");
                 if (l.repeat.At(v) > 0.0 && l.repeat.At(v) < 0.005)
@@ -246,17 +255,21 @@ public:
                         const double f = (field[0] == 'f' ? l.freq.At(v) : l.slide.At(v)) * pitch;
                         if (f > kMaxTone)
                             Fail(line(field), field,
-                                 "a tone of " + FormatNumber(f) + " Hz is too high; at most " + FormatNumber(kMaxTone));
+                                 "a tone of " + FormatNumber(f) + " Hz is too high; at most " +
+                                     FormatNumber(kMaxTone));
                     }
                 }
                 if (l.lowpass.At(v) > 0.0 && l.lowpass.At(v) * pitch > kMaxTone)
-                    Fail(line("lowpass"), "lowpass", "the cutoff times the pitch is above " + FormatNumber(kMaxTone));
+                    Fail(line("lowpass"), "lowpass",
+                         "the cutoff times the pitch is above " + FormatNumber(kMaxTone));
                 if (!lengthEntry) end = std::max(end, l.delay.At(v) + sounding);
             }
             if (end * stretch > kMaxSeconds)
                 Fail(lengthEntry ? lengthEntry->line : sound_.line, "length",
-                     "the sound lasts " + FormatNumber(end * stretch) + " s; at most " + FormatNumber(kMaxSeconds));
-            if (end * stretch * Synthesizer::kSampleRate < 2.0) Fail(sound_.line, "length", "the sound is too short to hear");
+                     "the sound lasts " + FormatNumber(end * stretch) + " s; at most " +
+                         FormatNumber(kMaxSeconds));
+            if (end * stretch * Synthesizer::kSampleRate < 2.0)
+                Fail(sound_.line, "length", "the sound is too short to hear");
         }
     }
 
@@ -272,7 +285,8 @@ private:
 bool DefinitionReader::IsPlainName(std::string_view name) {
     if (name.empty()) return false;
     for (const char c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
         if (!ok) return false;
     }
     return true;

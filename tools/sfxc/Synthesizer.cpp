@@ -148,13 +148,15 @@ std::vector<float> Synthesizer::Render(const SoundDefinition& sound, int variant
     const std::size_t n = static_cast<std::size_t>(std::llround(length * kSampleRate));
     double fadeSeconds = sound.crossfade.At(variant) * stretch;
     if (fadeSeconds <= 0.0) fadeSeconds = std::min(0.5, length / 4.0);
-    const std::size_t fade = sound.loop ? std::min(n / 2, static_cast<std::size_t>(fadeSeconds * kSampleRate)) : 0;
+    const std::size_t fade =
+        sound.loop ? std::min(n / 2, static_cast<std::size_t>(fadeSeconds * kSampleRate)) : 0;
 
     // A loop renders past its end by the crossfade, then folds that tail over its start.
     std::vector<double> mix(n + fade, 0.0);
     for (std::size_t i = 0; i < voices.size(); ++i) {
         const Voice& v = voices[i];
-        Noise noise{(std::uint64_t(sound.seed) << 32) ^ (std::uint64_t(variant) << 16) ^ std::uint64_t(i + 1)};
+        Noise noise{(std::uint64_t(sound.seed) << 32) ^ (std::uint64_t(variant) << 16) ^
+                    std::uint64_t(i + 1)};
         for (double start = v.delay; start < double(mix.size()) / kSampleRate; start += v.repeat) {
             Sound(v, static_cast<std::size_t>(std::llround(start * kSampleRate)), noise, mix);
             if (v.repeat <= 0.0) break;

@@ -17,13 +17,15 @@ void Put16(std::ofstream& out, std::uint16_t v) {
     out.write(b, 2);
 }
 std::uint32_t Get32(const unsigned char* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
 }
 std::uint16_t Get16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 }  // namespace
 
-void WavFile::Write(const std::filesystem::path& file, int sampleRate, const std::vector<std::int16_t>& samples) {
+void WavFile::Write(const std::filesystem::path& file, int sampleRate,
+                    const std::vector<std::int16_t>& samples) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     if (!out) throw std::runtime_error(file.string() + ": cannot be written");
     const std::uint32_t data = static_cast<std::uint32_t>(samples.size() * 2);
@@ -48,7 +50,8 @@ WavFile WavFile::Read(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw fail("cannot be opened");
     unsigned char riff[12];
-    if (!in.read(reinterpret_cast<char*>(riff), 12) || std::string(reinterpret_cast<char*>(riff), 4) != "RIFF" ||
+    if (!in.read(reinterpret_cast<char*>(riff), 12) ||
+        std::string(reinterpret_cast<char*>(riff), 4) != "RIFF" ||
         std::string(reinterpret_cast<char*>(riff) + 8, 4) != "WAVE")
         throw fail("is not a WAV file");
     WavFile wav;
@@ -60,7 +63,8 @@ WavFile WavFile::Read(const std::filesystem::path& file) {
         const std::uint32_t size = Get32(head + 4);
         if (id == "fmt ") {
             unsigned char fmt[16];
-            if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) throw fail("has a short format chunk");
+            if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16))
+                throw fail("has a short format chunk");
             if (Get16(fmt) != 1 || Get16(fmt + 14) != 16) throw fail("is not 16-bit PCM");
             wav.channels = Get16(fmt + 2);
             wav.sampleRate = static_cast<int>(Get32(fmt + 4));

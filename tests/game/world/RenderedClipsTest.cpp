@@ -125,7 +125,8 @@ TEST(RenderedClips, TheFarmStartsWithEveryClipAndEveryLandedSoundPlays) {
     audio->PlaySoundKind(audio->tis, AudioManager::kPlantFulfill);
     audio->PlaySoundKind(audio->coinSounds, AudioManager::kCoinSpend);
     audio->PlaySoundKind(audio->denySounds, AudioManager::kDeny);
-    audio->PlayAudio_SoundEffect(audio->pickupItemsSound, AudioManager::kItemBounce.volume, AudioManager::kItemBounce.type);
+    audio->PlayAudio_SoundEffect(audio->pickupItemsSound, AudioManager::kItemBounce.volume,
+                                 AudioManager::kItemBounce.type);
     EXPECT_EQ(backend->Count(engine::AudioEventKind::PlayOneShot) - before, 5);
 
     EXPECT_FALSE(log.ContainsFragment(engine::LogLevel::Warning, "has no clip"));

@@ -1,7 +1,4 @@
-#include "tools/sfxc/ClipWriter.h"
-
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/sfxc/ClipWriter.h"
 #include "tools/sfxc/Synthesizer.h"
 #include "tools/sfxc/WavFile.h"
 
@@ -31,7 +29,8 @@ struct ClipWriterFixture : ::testing::Test {
     std::vector<std::string> Files() {
         std::vector<std::string> names;
         for (const auto& e : fs::recursive_directory_iterator(clips))
-            if (e.is_regular_file() && e.path().extension() == ".wav") names.push_back(fs::relative(e.path(), clips).string());
+            if (e.is_regular_file() && e.path().extension() == ".wav")
+                names.push_back(fs::relative(e.path(), clips).string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -49,12 +48,14 @@ TEST_F(ClipWriterFixture, WritesSinglesAndArraysAndLeavesNoStaleClip) {
     const sfx::RenderSummary summary = sfx::ClipWriter::WriteAll(sounds, clips);
     EXPECT_EQ(summary.sounds, 2);
     EXPECT_EQ(summary.clips, 4);
-    EXPECT_EQ(Files(), (std::vector<std::string>{"coinSounds/1.wav", "coinSounds/2.wav", "coinSounds/3.wav", "rainSound.wav"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"coinSounds/1.wav", "coinSounds/2.wav", "coinSounds/3.wav",
+                                                 "rainSound.wav"}));
     const sfx::WavFile rain = sfx::WavFile::Read(clips / "rainSound.wav");
     EXPECT_EQ(rain.sampleRate, sfx::Synthesizer::kSampleRate);
     EXPECT_EQ(rain.channels, 1);
     EXPECT_EQ(rain.samples.size(), std::size_t(sfx::Synthesizer::kSampleRate / 2));
-    EXPECT_EQ(summary.bytes, fs::file_size(clips / "rainSound.wav") + 3 * fs::file_size(clips / "coinSounds/1.wav"));
+    EXPECT_EQ(summary.bytes,
+              fs::file_size(clips / "rainSound.wav") + 3 * fs::file_size(clips / "coinSounds/1.wav"));
 
     // A sound removed and an array made shorter leave nothing of the old clips behind.
     fs::remove(sources / "rainSound.sfx");

@@ -1,10 +1,9 @@
-#include "tools/sfxc/DefinitionReader.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "tools/sfxc/DefinitionError.h"
+#include "tools/sfxc/DefinitionReader.h"
 #include "tools/sfxc/Synthesizer.h"
 
 namespace {
@@ -83,7 +82,8 @@ TEST(DefinitionReader, ABadDefinitionNamesFileLineAndField) {
             EXPECT_EQ(e.line(), c.line);
             EXPECT_EQ(e.field(), c.field);
             const std::string what = e.what();
-            EXPECT_EQ(what.rfind("content/Audio/denySounds.sfx:" + std::to_string(c.line) + ": ", 0), 0u) << what;
+            EXPECT_EQ(what.rfind("content/Audio/denySounds.sfx:" + std::to_string(c.line) + ": ", 0), 0u)
+                << what;
             if (!c.field.empty()) {
                 EXPECT_NE(what.find("field '" + c.field + "'"), std::string::npos) << what;
             }
@@ -99,7 +99,8 @@ TEST(DefinitionReader, ClipNamesArePlainAndASilentSoundIsAnError) {
     } catch (const sfx::DefinitionError& e) {
         EXPECT_NE(std::string(e.what()).find("'coin sounds' may hold only"), std::string::npos) << e.what();
     }
-    const auto muted = sfx::DefinitionReader::Parse("variants 2\n" + std::string(kLayer) + "gain 1 0\n", "content/Audio/blips.sfx");
+    const auto muted = sfx::DefinitionReader::Parse("variants 2\n" + std::string(kLayer) + "gain 1 0\n",
+                                                    "content/Audio/blips.sfx");
     EXPECT_NO_THROW(sfx::Synthesizer::Render(muted, 0));
     try {
         sfx::Synthesizer::Render(muted, 1);

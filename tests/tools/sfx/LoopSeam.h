@@ -22,7 +22,8 @@ LoopSeam MeasureLoopSeam(const std::vector<Sample>& x) {
     LoopSeam s;
     const std::size_t n = x.size();
     if (n < 3) return s;
-    for (std::size_t i = 1; i < n; ++i) s.largestStep = std::max(s.largestStep, std::abs(int(x[i]) - int(x[i - 1])));
+    for (std::size_t i = 1; i < n; ++i)
+        s.largestStep = std::max(s.largestStep, std::abs(int(x[i]) - int(x[i - 1])));
     for (std::size_t i = 1; i + 1 < n; ++i)
         s.largestBend = std::max(s.largestBend, std::abs(int(x[i + 1]) - 2 * int(x[i]) + int(x[i - 1])));
     s.joinStep = std::abs(int(x[0]) - int(x[n - 1]));

@@ -1,5 +1,3 @@
-#include "tools/sfxc/Synthesizer.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,12 +7,15 @@
 
 #include "tests/tools/sfx/LoopSeam.h"
 #include "tools/sfxc/DefinitionReader.h"
+#include "tools/sfxc/Synthesizer.h"
 
 namespace {
 
 using sfx::Synthesizer;
 
-sfx::SoundDefinition Define(const std::string& text) { return sfx::DefinitionReader::Parse(text, "fixture.sfx"); }
+sfx::SoundDefinition Define(const std::string& text) {
+    return sfx::DefinitionReader::Parse(text, "fixture.sfx");
+}
 
 // Rising zero crossings between two times, per second.
 double CrossingRate(const std::vector<float>& x, double from, double to) {
@@ -41,8 +42,8 @@ TEST(Synthesizer, EveryWaveSoundsAtItsFrequencyTimesThePitch) {
         double freq;
         double pitch;
     };
-    for (const Case& c : {Case{"sine", 441, 1}, Case{"triangle", 441, 1}, Case{"square", 441, 1}, Case{"saw", 441, 1},
-                          Case{"sine", 300, 2}, Case{"square", 1000, 0.5}}) {
+    for (const Case& c : {Case{"sine", 441, 1}, Case{"triangle", 441, 1}, Case{"square", 441, 1},
+                          Case{"saw", 441, 1}, Case{"sine", 300, 2}, Case{"square", 1000, 0.5}}) {
         SCOPED_TRACE(std::string(c.wave) + " " + std::to_string(c.freq));
         const auto sound = Define("pitch " + std::to_string(c.pitch) + "\n[layer]\nwave " + c.wave +
                                   "\nfreq " + std::to_string(c.freq) + "\nattack 0\nsustain 1\ndecay 0.01\n");
@@ -59,7 +60,8 @@ TEST(Synthesizer, SlideAndVibratoMoveThePitch) {
     EXPECT_NEAR(CrossingRate(s, 0.2, 0.3), 200 * std::pow(4.0, 0.25), 15);
     EXPECT_NEAR(CrossingRate(s, 0.9, 1.0), 200 * std::pow(4.0, 0.95), 25);
     // Vibrato of an octave at 1 Hz: a quarter period in the pitch is doubled, at three quarters halved.
-    const auto vibrato = Define("[layer]\nwave sine\nfreq 400\nvibrato_rate 1\nvibrato_depth 12\nattack 0\nsustain 1\ndecay 0\n");
+    const auto vibrato = Define(
+        "[layer]\nwave sine\nfreq 400\nvibrato_rate 1\nvibrato_depth 12\nattack 0\nsustain 1\ndecay 0\n");
     const std::vector<float> v = Synthesizer::Render(vibrato, 0);
     EXPECT_NEAR(CrossingRate(v, 0.22, 0.28), 800, 40);
     EXPECT_NEAR(CrossingRate(v, 0.72, 0.78), 200, 40);
@@ -69,13 +71,14 @@ TEST(Synthesizer, EnvelopeRisesHoldsAndEasesOut) {
     struct Case {
         double t, level;
     };
-    for (const Case& c : {Case{-0.1, 0}, Case{0, 0}, Case{0.05, 0.5}, Case{0.1, 1}, Case{0.25, 1}, Case{0.5, 0.25},
-                          Case{0.7, 0}, Case{2, 0}}) {
+    for (const Case& c : {Case{-0.1, 0}, Case{0, 0}, Case{0.05, 0.5}, Case{0.1, 1}, Case{0.25, 1},
+                          Case{0.5, 0.25}, Case{0.7, 0}, Case{2, 0}}) {
         EXPECT_NEAR(Synthesizer::Envelope(0.1, 0.2, 0.4, c.t), c.level, 1e-9) << "t " << c.t;
     }
     // The rendered layer follows it: half way up the attack it is half as loud as in the sustain,
     // silent before its delay and after its decay.
-    const auto sound = Define("length 1\n[layer]\nwave square\nfreq 200\ndelay 0.1\nattack 0.1\nsustain 0.2\ndecay 0.4\n");
+    const auto sound =
+        Define("length 1\n[layer]\nwave square\nfreq 200\ndelay 0.1\nattack 0.1\nsustain 0.2\ndecay 0.4\n");
     const std::vector<float> x = Synthesizer::Render(sound, 0);
     const float full = Loudest(x, 0.25, 0.35);
     EXPECT_FLOAT_EQ(full, 0.6f);  // the default peak
@@ -139,14 +142,17 @@ TEST(Synthesizer, LoopsJoinTheirEndToTheirStart) {
     // 100.5 periods of a tone in a second: cut there it steps from the top back to zero.
     std::vector<int> cut(Synthesizer::kSampleRate);
     for (std::size_t i = 0; i < cut.size(); ++i)
-        cut[i] = int(std::lround(20000 * std::sin(2 * std::numbers::pi * 100.5 * double(i) / double(cut.size()))));
+        cut[i] =
+            int(std::lround(20000 * std::sin(2 * std::numbers::pi * 100.5 * double(i) / double(cut.size()))));
     EXPECT_FALSE(sfxtest::MeasureLoopSeam(cut).Seamless());
 
     // The same tone, and a noise that swells, rendered as loops, join without a step.
-    for (const char* layer : {"wave sine\nfreq 100.5\n", "wave noise\nfreq 44100\nlowpass 800\ntremolo_rate 0.7\ntremolo_depth 0.8\n"}) {
+    for (const char* layer : {"wave sine\nfreq 100.5\n",
+                              "wave noise\nfreq 44100\nlowpass 800\ntremolo_rate 0.7\ntremolo_depth 0.8\n"}) {
         SCOPED_TRACE(layer);
         const auto x = Synthesizer::RenderPcm(
-            Define(std::string("loop yes\nlength 1\n[layer]\n") + layer + "attack 0\nsustain 2\ndecay 0\n"), 0);
+            Define(std::string("loop yes\nlength 1\n[layer]\n") + layer + "attack 0\nsustain 2\ndecay 0\n"),
+            0);
         ASSERT_EQ(x.size(), std::size_t(Synthesizer::kSampleRate));
         const sfxtest::LoopSeam seam = sfxtest::MeasureLoopSeam(x);
         EXPECT_TRUE(seam.Seamless()) << "step " << seam.joinStep << " of " << seam.largestStep << ", bend "
