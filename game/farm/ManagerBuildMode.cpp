@@ -10,3 +10,6 @@ void Manager::SetSortingLayerText() {}
 void Manager::SetSortingVisibility() {}
 void Manager::SetSortingLayerTo(int /*layer*/) {}
 void Manager::SetSortingLayerButtons(int /*layer*/) {}
+
+// ---- called by harvesting and the forest
+void Manager::CheckBuildMode() {}

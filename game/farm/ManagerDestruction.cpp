@@ -3,3 +3,8 @@
 #include "game/farm/Manager.h"
 
 void Manager::CheckDestructionLayers() {}
+
+// ---- called by harvesting and the forest
+void Manager::CheckDestructionMode() {}
+void Manager::RemoveBuildingObj(FarmTileData& /*data*/, const BuildingData* /*build*/, BuildingRef* /*reff*/,
+                                bool /*scan*/) {}

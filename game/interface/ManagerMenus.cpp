@@ -8,3 +8,7 @@ void Manager::Update_CanvasFadeHandler(float /*delta*/) {}
 void Manager::AdjustPopupMenuMain(float /*adjustNumber*/) {}
 void Manager::ResetActiveScrollbar() {}
 void Manager::InventoryOpenInternal() {}
+
+// ---- called by harvesting and the forest
+void Manager::CloseOtherMenus(const std::string& /*menuToOpen*/) {}
+void Manager::CheckMenu() {}

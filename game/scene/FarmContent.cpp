@@ -1,6 +1,7 @@
 #include "game/scene/FarmContent.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/content/Content.h"
@@ -22,6 +23,7 @@
 #include "game/interface/Translator.h"
 #include "game/production/ItemRef.h"
 #include "game/production/ItemTracker.h"
+#include "game/shared/Item.h"
 #include "game/shared/PlantData.h"
 
 using engine::Color;
@@ -33,6 +35,7 @@ using engine::Vec2;
 namespace {
 
 constexpr int kInventoryTabs = 4;
+constexpr const char* kOrganicsItemId = "organics";
 
 RectTransform& Ui(SceneObject& parent, const std::string& name, Vec2 anchored, Vec2 size) {
     SceneObject& ob = parent.CreateChild<RectTransform>(name);
@@ -146,4 +149,12 @@ void BuildFarmContent(engine::Scene& scene, Manager& m) {
     pool.emptyItemRef = WorldItemTemplate();
 
     BuildInventoryPanel(scene, m);
+
+    // ---- harvesting: the organics drop of a crop cleared before it ripened
+    const Item* organics = content.FindById<Item>("Items", kOrganicsItemId);
+    if (!organics) throw std::runtime_error(std::string("BuildFarmContent() : no item with Id ") + kOrganicsItemId);
+    m.organicsItem = engine::Template("OrganicsItem", [organics](SceneObject& root) {
+        root.AddComponent<engine::SpriteRenderer>().SetSprite(organics->displaySprite);
+        root.AddComponent<ItemRef>().itemRef = organics;
+    });
 }
