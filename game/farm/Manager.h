@@ -427,6 +427,8 @@ public:
     // Apply buildMode and destructionMode (farm/ManagerBuildMode.cpp, farm/ManagerDestruction.cpp).
     virtual void CheckBuildMode();
     virtual void CheckDestructionMode();
+    // Leaves build and destruction mode, applying both.
+    void DisableBuildingMoveOrDestruct();
     // Takes the object building off the cell (farm/ManagerDestruction.cpp).
     virtual void RemoveBuildingObj(FarmTileData& data, const BuildingData* build, BuildingRef* reff, bool scan);
     // Close the side menus (empty name: all of them) and slide the side bar (interface/ManagerMenus.cpp).

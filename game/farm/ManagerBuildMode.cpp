@@ -13,3 +13,10 @@ void Manager::SetSortingLayerButtons(int /*layer*/) {}
 
 // ---- called by harvesting and the forest
 void Manager::CheckBuildMode() {}
+
+void Manager::DisableBuildingMoveOrDestruct() {
+    buildMode = false;
+    destructionMode = false;
+    CheckBuildMode();
+    CheckDestructionMode();
+}

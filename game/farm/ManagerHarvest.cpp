@@ -479,11 +479,6 @@ void Manager::HitPlant(engine::Transform* plantToShake, const engine::Transform*
 void Manager::Enable_SickleTool() {
     axeTool = false;
     sickleTool = !sickleTool;
-    if (buildMode || destructionMode) {
-        buildMode = false;
-        destructionMode = false;
-        CheckBuildMode();
-        CheckDestructionMode();
-    }
+    if (buildMode || destructionMode) DisableBuildingMoveOrDestruct();
     if (sickleTool && !tutorial_sickleHarvestDone) Enable_Tutorial_SickleHarvest(true);
 }
