@@ -50,6 +50,7 @@ sprite Sprout pivot 2 0.5
 end
 recolor Ripe from Sprout map g>o
 recolor Fall from Sprout palette Autumn pivot 0 3
+recolor Dry from Fall map G>o
 
 sprite Wave frames 2
     gk
@@ -91,6 +92,7 @@ const Expected kExpected[] = {
     {"Crops", "Sprout", {".g..", "gGg.", "kkkk"}, false, {2, 0.5f}, 16},
     {"Crops", "Ripe", {".o..", "oGo.", "kkkk"}, false, {2, 0.5f}, 16},
     {"Crops", "Fall", {".g..", "gGg.", "kkkk"}, true, {0, 3}, 16},
+    {"Crops", "Dry", {".g..", "gog.", "kkkk"}, true, {0, 3}, 16},  // a recolour of a recolour keeps its palette and pivot
     {"Crops", "Wave_0", {"gk"}, false, {1, 0.5f}, 16},
     {"Crops", "Wave_1", {"kg"}, false, {1, 0.5f}, 16},
     {"Crops", "Ember_0", {"gk"}, true, {1, 0.5f}, 16},
