@@ -9,4 +9,10 @@ class BuildingRef : public engine::Component {
 public:
     const BuildingData* dataRef = nullptr;
     bool isPlaced = false;
+
+    // ---- the pointer's; building placement fills them
+    // Chosen in build mode for moving.
+    bool isSelectedForMove = false;
+    // The squash bounce of a poke.
+    virtual void Interact();
 };

@@ -41,11 +41,14 @@
 #include "game/shared/StripType.h"
 
 namespace engine {
+class AudioClip;
 class Button;
 class CanvasGroup;
 class CanvasScaler;
+class Collider;
 class Image;
 class InputField;
+class LineRenderer;
 class Material;
 class ParticleEmitter;
 class PathFinder;
@@ -66,6 +69,10 @@ class LittleGuy;
 class PlantDataHolder;
 class ProgressRefHolder;
 class Animal;
+class AnimalHome;
+class ButtonHover;
+class DeliveryMan;
+class HoneyPercentDisplayer;
 class Translator;
 class InventorySlotRefHolder;
 struct Item;
@@ -449,8 +456,6 @@ public:
 
     // ------------------------------------------------------------------ called by harvesting and the forest, built later
 
-    // The hover judgement of hoveredData (farm/ManagerHover.cpp).
-    virtual void CheckTile();
     // Leaves build and destruction mode, applying both.
     void DisableBuildingMoveOrDestruct();
     // Takes the object building off the cell (farm/ManagerDestruction.cpp).
@@ -488,22 +493,59 @@ public:
 
     virtual void AreaPlantCheckSprite();
     virtual void AP_CheckSeeds();
+    // The rectangle drag of area planting and harvest marking, fed each frame by the click
+    // dispatch with the pointer cell and both buttons' pressed, held and released states.
+    virtual void AreaPlantingNMarkingHandler(engine::Vec3i cellPos, engine::Vec3 target, bool mouseDown, bool mouseHeld,
+                                             bool mouseUp, bool rightDown, bool rightHeld, bool rightUp);
+    // Redraws the rectangle's outline for ap_startPos and ap_endPos.
+    virtual void AP_SetMarkedArea();
 
     // ------------------------------------------------------------------ click dispatch (farm/ManagerClickDispatch.cpp)
 
+    // The primary button on the farm: what SelectNGrab leaves, on a farm cell, goes to land
+    // purchase, the pergola drag, placing and area planting. target is the cell's centre.
     virtual void Update_BuildingSeedPlaceHandler(engine::Vec3i cellPos, engine::Vec3 target, float delta);
+    // Touching, grabbing and carrying what the pointer is on (workers, animals, eggs, buildings,
+    // kegs, pots, the sickle's hold). True: the pointer was used this frame.
+    virtual bool SelectNGrab(engine::Vec3 mousePos, engine::Vec3i cellPos, float timeDelta);
+    // Makes guyHolder with its path line when it is missing.
+    void CheckGuyHolderNull();
+    // A building's poke: its sound (clip none: a building-place clip) and its bounce.
+    virtual void InteractWithBuilding(BuildingRef* building, const std::shared_ptr<engine::AudioClip>& clip,
+                                      float volume);
+    // The hover detail panel shown again for hoveredData.
+    void ReCheckHoverDetails();
 
     // ------------------------------------------------------------------ hover and highlighter (farm/ManagerHover.cpp)
 
     virtual void Update_HovererTileChangeHandler();
+    // Re-reads the hovered cell and judges it, the highlighter popping.
+    void CheckTileChange_Inner();
+    // The hover judgement of hoveredData: placable, owned, purchasable, tints, highlighter
+    // targets and the detail panel.
+    virtual void CheckTile();
     virtual void Update_DeselectHeldBuilding();
+    // The frame's held sprite: the seed keys, then the display.
     virtual void CursorShowHeldItem(float delta);
+    // The held sprite at the cursor without the seed keys (planting refreshes it).
+    virtual void RefreshHeldItem(float delta);
     virtual void Update_ManageUISeedDisplay(float delta);
     virtual void HighlighterPolish(engine::Vec3 target, float delta);
+    // The hive range overlay for a hive record (any level) around the cell; hidden otherwise.
+    virtual void CheckBeehiveUIStuff(const BuildingData* buildToCompare, engine::Vec3i cellPos);
+
+    // ------------------------------------------------------------------ building placement and moving: declared here, doing nothing yet (farm/BuildingsInterim.cpp)
+
+    // The one placement rule set of a building record on a cell.
+    virtual bool CanPlaceBuilding(const FarmTileData* tile, const BuildingData* building);
+    // Places the chosen building or the held seed on the hovered cell.
+    virtual void PlacePlantOrBuilding(engine::Vec3i cellPos, engine::Vec3 target, bool mouseDown, bool mouseHeld,
+                                      float delta);
+    // The move step of a lifted building; true keeps every other click action off.
+    virtual bool BuildMoveStep(engine::Vec3 mousePos, engine::Vec3i cellPos);
 
     // ------------------------------------------------------------------ build mode and edit layers (farm/ManagerBuildMode.cpp)
 
-    virtual void CheckBeehiveUIStuff(const BuildingData* buildToCompare, engine::Vec3i cellPos);
     virtual void Update_SortingLayerHandler();
     virtual void Update_BuildModeChangeHandler();
     virtual void Update_DestructionMode();
@@ -609,6 +651,8 @@ public:
     virtual void SortAnimalSlots(engine::RectTransform* rect, int index);
     // Confirms the name typed for a new animal.
     virtual void internalNameConfirm();
+    // Puts the animal into the first pasture holding (x, y), or takes it out of its pasture.
+    virtual void CheckIfInPasture(Animal* animal, engine::Vec2 animalPos);
 
     // ------------------------------------------------------------------ interface and settings (interface/Manager*.cpp)
 
@@ -893,11 +937,115 @@ public:
     bool areaPlant = false;
     engine::Ref<engine::Button> ap_areaPlantButton;
     engine::Ref<engine::Image> ap_areaPlantButtonImage;
+    // The rectangle drag: running, waiting for confirmation, and its two corner cells.
+    bool ap_startedDrag = false;
+    bool ap_waitingForConfirm = false;
+    engine::Vec3i ap_startPos;
+    engine::Vec3i ap_endPos;
+    engine::Ref<engine::SceneObject> ap_confirmationPopup;
+
+    // ---- pastures and sub-area drawing ----
+    bool subAreaDragMode = false;
+
+    // ---- click dispatch, grabbing and carrying ----
+    // The collider under the pointer last frame (the hive overlay follows it).
+    engine::Ref<engine::Collider> storedHoverOb;
+    // A worker or an animal was grabbed by the current press.
+    bool holdingMouse = false;
+    // An animal, a lifted worker or an egg is carried.
+    bool holdingAnimalOrGuy = false;
+    engine::Ref<Animal> heldAnimal;
+    // The coop under the pointer while the button is held; shown open.
+    engine::Ref<AnimalHome> hoveredHome;
+    // A worker was pressed and may be lifted; the pressed or lifted worker; how long the
+    // button has stayed on it; lifted and carried.
+    bool guySelected = false;
+    engine::Ref<LittleGuy> currentGuy;
+    float guyHoldTime = 0.0f;
+    bool guyIsHeld = false;
+    // The pivot the lifted worker hangs from, with the line of its remaining path.
+    engine::Ref<engine::SceneObject> guyHolder;
+    engine::Ref<engine::LineRenderer> guyRend;
+    // Holds the lifted worker's shadow at the pointer.
+    engine::Ref<engine::SceneObject> shadowHolder;
+    // Marks the end of the lifted worker's path.
+    engine::Ref<engine::SceneObject> circleTip;
+    // The swing of a carried worker or animal, in degrees; none until the first carried frame.
+    std::optional<SpringValue> mouseSpring;
+    engine::Ref<engine::Transform> currentlyHeldHatchable;
+    engine::Ref<DeliveryMan> currentDeliveryMan;
+    // The player has taken an egg once; has clicked a worker creator once (both saved).
+    bool alreadyInteractedWithEgg = false;
+    bool interactedWithFellaCreator = false;
+    // The sickle's hold-to-harvest, in seconds (1 harvests), with its indicator and fill.
+    float clickHoldHarvest = 0.0f;
+    engine::Ref<engine::SceneObject> clickHarvestHoldOb;
+    engine::Ref<engine::Image> clickHarvestHoldImage;
+    // The hint shown until an egg is taken.
+    engine::Ref<engine::SceneObject> eggPopup;
+    // The path end marker's sprite; the path line's colour (also the step buttons' rest
+    // colour) and material.
+    engine::SpritePtr ui_circleBase;
+    engine::Color ui_baseColor{1.0f, 1.0f, 1.0f, 1.0f};
+    std::shared_ptr<engine::Material> unlitSprite;
 
     // ---- hover and highlighter ----
     float highScaleWaitTime = 0.1f;
     engine::Color ui_costColor{1.0f, 1.0f, 1.0f, 1.0f};
     engine::Color ui_highlightedColor{1.0f, 1.0f, 1.0f, 1.0f};
+    // The cell under the pointer this frame and the cell last judged. The last judged cell
+    // starts outside every map, so the first frame judges whatever cell the pointer is on.
+    engine::Vec2i currentHover;
+    engine::Vec2i lastHoveredTile{-999, -999};
+    // The judgement of the last judged cell: a building is chosen; the building (or, without
+    // one, a seed) can go there; the land is owned.
+    bool building = false;
+    bool placable = false;
+    bool overOwnedLand = false;
+    // The forest plant tinted because its cell can be bought.
+    engine::Ref<engine::SpriteRenderer> alteredPlant;
+    // The square marker over the hovered cell: its tinted part (child 1) and every sprite under it.
+    engine::Ref<engine::SceneObject> highlighterObject;
+    engine::Ref<engine::SpriteRenderer> highlightRender;
+    std::vector<engine::Ref<engine::SpriteRenderer>> highlightPieces;
+    engine::Vec2 currentHighlightPos;
+    engine::Vec2 targetHighlightPos;
+    float targetHighScale = 0.0f;
+    float highScaleTimer = 0.0f;
+    float targetHighFade = 0.0f;
+    // The held sprite at the cursor.
+    float currentHeldPlacableScale = 0.0f;
+    float targetHeldPlacableScale = 0.0f;
+    bool cursorHeldSprWasHidden = false;
+    // The hovered cell changed (the sub-area drag reads it).
+    bool subDragAbleToCheck = false;
+    // The selected-item box of the middle menu and its twin: images, their holders, hover
+    // areas, the empty-hand picture, the title pop-up and the step buttons' hover areas.
+    engine::Ref<engine::Image> cs_displayBox;
+    engine::Ref<engine::Image> cs_displayBoxDuplicate;
+    engine::Ref<engine::RectTransform> cs_displayHolder;
+    engine::Ref<engine::RectTransform> cs_displayHolderDuplicate;
+    engine::Ref<ButtonHover> cs_DisplayHover;
+    engine::Ref<ButtonHover> cs_DisplayHoverDuplicate;
+    engine::Ref<engine::Transform> cs_HolderOb;
+    engine::SpritePtr cs_EmptyDisplaySprite;
+    bool cs_spriteChanged = false;
+    float cs_Timer = 0.0f;
+    float cs_SineTime = 0.0f;
+    bool cs_StartPopupTime = false;
+    float cs_popupWaitTimer = 0.0f;
+    engine::Ref<ButtonHover> cs_EHover;
+    engine::Ref<ButtonHover> cs_QHover;
+    // The box's count or price, its shadow and the twin's.
+    engine::Ref<engine::RichText> mm_countOrCostText;
+    engine::Ref<engine::RichText> mm_countOrCostTextShadow;
+    engine::Ref<engine::RichText> mm_countOrCostTextDuplicate;
+    bool mm_SlideIn = false;
+    // The hive range overlay and the three hive records (levels 0 to 2).
+    engine::Ref<HoneyPercentDisplayer> honeyDisplayerRef;
+    const BuildingData* beehive_0 = nullptr;
+    const BuildingData* beehive_1 = nullptr;
+    const BuildingData* beehive_2 = nullptr;
 
     // ---- building placement ----
     std::vector<engine::Ref<engine::SceneObject>> allBuildings;
@@ -907,6 +1055,12 @@ public:
     const BuildingData* buildingToPlace = nullptr;
     engine::Vec3i lastCheckedPos;
     bool placingPergola = false;
+    // The market's record (a click on it opens the inventory); the inventory stack of the
+    // building item being placed.
+    const BuildingData* marketRef = nullptr;
+    std::shared_ptr<InventoryItem> buildingLinkedToInventorySlot;
+    // Cleared by a press of the primary button; the held-seed check sets it.
+    bool plantNullChecked = false;
 
     // ---- build mode and edit layers ----
     bool buildMode = false;
@@ -1007,6 +1161,12 @@ public:
     bool forcedTopMost = true;
     bool isFading = false;
     bool dp_descriptionPopupActive = false;
+    // The description pop-up's request: its text and world position; cleared to lay it out anew.
+    std::string dp_currentDescription;
+    engine::Vec3 dp_InWorldPos;
+    bool dp_set = false;
+    // The pointer is over the worker creator's panel.
+    bool mouseOverPersonCreateUI = false;
     float currentFade = 1.0f;
     float desiredFade = 1.0f;
     float fadeOutSpeed = 5.0f;
@@ -1046,6 +1206,8 @@ public:
     bool noSave = false;
 
 private:
+    // The selected-item box's count text, built in place each frame (its room is kept).
+    std::string cs_countText_;
     // Creation step 3: layout adjustments for the phone layout (one guard around all of it).
     void MobileAdjustments();
     // The sound service cache: the service's instance, else the first one in the scene.

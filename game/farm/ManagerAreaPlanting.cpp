@@ -5,5 +5,11 @@
 void Manager::AreaPlantCheckSprite() {}
 void Manager::AP_CheckSeeds() {}
 
+// ---------------------------------------------------------------------------- called by the click dispatch
+void Manager::AreaPlantingNMarkingHandler(engine::Vec3i /*cellPos*/, engine::Vec3 /*target*/, bool /*mouseDown*/,
+                                          bool /*mouseHeld*/, bool /*mouseUp*/, bool /*rightDown*/,
+                                          bool /*rightHeld*/, bool /*rightUp*/) {}
+void Manager::AP_SetMarkedArea() {}
+
 // ---------------------------------------------------------------------------- called by the keys
 void Manager::AreaPlantButton_Internal() {}

@@ -2,7 +2,6 @@
 // Stub bodies do nothing until their feature is built; the feature replaces them here.
 #include "game/farm/Manager.h"
 
-void Manager::CheckBeehiveUIStuff(const BuildingData* /*buildToCompare*/, engine::Vec3i /*cellPos*/) {}
 void Manager::Update_SortingLayerHandler() {}
 void Manager::Update_BuildModeChangeHandler() {}
 void Manager::Update_DestructionMode() {}

@@ -134,8 +134,8 @@ void Manager::CreateSeedObject(const std::shared_ptr<FarmTileData>& tile, const 
     StartRoutine(ScalePlantBounce(Ref<engine::Transform>(trans), size));
     scaleBounceRoutines.emplace_back(trans);
 
-    // 11.
-    CursorShowHeldItem(delta);
+    // 11. The held sprite only: the seed keys are the frame's, read once there.
+    RefreshHeldItem(delta);
 
     // 12. The first tutorial ends with the first placed seed.
     if (isPlant && !isForest && started) {

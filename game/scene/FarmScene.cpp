@@ -1,6 +1,7 @@
 #include "game/scene/FarmScene.h"
 #include "game/scene/FarmCamera.h"
 #include "game/scene/FarmContent.h"
+#include "game/scene/FarmPointer.h"
 
 #include <array>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/pathfinding/PathFinder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Grid.h"
@@ -451,6 +453,12 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
         guy.type = GuyType::Starter;
         guyOb.AddComponent<engine::SpriteRenderer>().SetSprite(SpriteNamed("littleguy"));
     }
+
+    // ---- the pointer: the market's record, the storage's collider for the pointer's ray, and
+    // the pointer's own pieces.
+    m.marketRef = &StorageRecord();
+    storage.AddComponent<engine::BoxCollider>().SetOffset(Vec2(0.0f, 0.3f));
+    BuildFarmPointer(scene, m);
 }
 
 engine::SceneDefinition FarmSceneDefinition() {

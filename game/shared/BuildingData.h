@@ -6,6 +6,7 @@
 
 #include "engine/content/ContentRef.h"
 #include "engine/content/RecordReader.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/TileBase.h"
 #include "game/shared/FarmTypes.h"
 
@@ -21,6 +22,16 @@ struct BuildingData {
     engine::ContentRef<Item> linkedItem;
     // The shop text; exactly "A Decoration." marks a decoration (one shared description key).
     std::string description;
+
+    // ---- read by the pointer and the selected-item box; building placement loads them
+    // The icon in the shop, at the cursor and in the selected-item box.
+    engine::SpritePtr sprite;
+    // Comes from an inventory item instead of being bought with gold.
+    bool notPurchasable = false;
+    // The gold paid at placement.
+    int cost = 0;
+    // The level of an Upgraded building (the hive levels).
+    int lvlOfUpgrade = 0;
 
     static BuildingData FromJson(engine::RecordReader& r) {
         BuildingData d;

@@ -4,3 +4,6 @@
 
 void Manager::SortAnimalSlots(engine::RectTransform* /*rect*/, int /*index*/) {}
 void Manager::internalNameConfirm() {}
+
+// ---------------------------------------------------------------------------- called by the click dispatch
+void Manager::CheckIfInPasture(Animal* /*animal*/, engine::Vec2 /*animalPos*/) {}

@@ -34,7 +34,7 @@ public:
 
     void Enable_Tutorial_MarkForHarvest(bool enable) override { markForHarvestHints += enable ? 1 : 0; }
     void SeedPopupTutorial() override { ++seedTutorials; }
-    void CursorShowHeldItem(float /*delta*/) override { ++heldItemRefreshes; }
+    void RefreshHeldItem(float /*delta*/) override { ++heldItemRefreshes; }
     void AddBuildingToShop(const BuildingData* /*data*/, const Item* item) override { addedToShop.push_back(item); }
     std::vector<std::shared_ptr<InventoryItem>> sold;
     void SellItem(const std::shared_ptr<InventoryItem>& item) override { sold.push_back(item); }
