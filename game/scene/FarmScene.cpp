@@ -132,6 +132,8 @@ engine::Tilemap& AddTilemap(SceneObject& grid, const char* name, int order) {
     SceneObject& ob = grid.CreateChild(name);
     auto& map = ob.AddComponent<engine::Tilemap>();
     auto& renderer = ob.AddComponent<engine::TilemapRenderer>();
+    // Under everything that stands on the farm (plants, trees, buildings sort by height on Default).
+    renderer.SetSortingLayerName("Ground");
     renderer.SetSortingOrder(order);
     return map;
 }
