@@ -36,8 +36,9 @@ namespace {
 // World-space interface is laid out in pixels, 16 to a world unit.
 constexpr float kPixelsPerUnit = 16.0f;
 constexpr int kInteractiblesLayer = 7;
-// The highlighter draws over the ground tiles and the floors, under the overlay tilemap.
-constexpr int kHighlighterOrder = 9;
+// The highlighter lies on the ground, over every tilemap and under what stands on the farm.
+constexpr const char* kHighlighterLayer = "Ground";
+constexpr int kHighlighterOrder = 14;
 constexpr float kTextSize = 34.0f;
 
 // The palette's white, gold and leaf green.
@@ -75,6 +76,7 @@ engine::RichText& CountText(SceneObject& parent, const char* name, Vec2 anchored
 void HighlighterPart(SceneObject& highlighter, const char* name, const char* sprite, int orderOffset) {
     auto& rend = highlighter.CreateChild(name).AddComponent<engine::SpriteRenderer>();
     rend.SetSprite(SpriteNamed(sprite));
+    rend.SetSortingLayerName(kHighlighterLayer);
     rend.SetSortingOrder(kHighlighterOrder + orderOffset);
 }
 
