@@ -205,8 +205,3 @@ void Manager::Update_AnimalNameField() {
         if (animalSelected) animalNeeded = false;
     }
 }
-
-// ---------------------------------------------------------------------------- axe and sickle
-// The switches themselves come with the tools; until then the keys reach these.
-void Manager::Enable_AxeTool() {}
-void Manager::Enable_SickleTool() {}
