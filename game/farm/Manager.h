@@ -307,20 +307,21 @@ public:
     virtual void OpenAnimalMenu();
     // Toggles the journal.
     virtual void Settings_CloseJournal();
-    // Empty text: closes every menu.
+    // Closes the side menus (empty text: every menu) and slides the side bar.
     virtual void CloseOtherMenus(const std::string& menuToOpen);
     virtual void CheckMenu();
     virtual void ScrollViaMouse(float scrollDelta);
     virtual void OnOrientationChanged(engine::ScreenOrientation newOrientation);
     // Hides (true) or shows (false) the main interface.
     virtual void StartFadeCanvas(bool check);
+    // Apply buildMode and destructionMode.
     virtual void CheckBuildMode();
     virtual void CheckDestructionMode();
     virtual void DestructionModeButton();
     virtual void SortingVisible();
     virtual void AreaPlantButton_Internal();
 
-    // ------------------------------------------------------------------ axe and sickle switches (the tools' own files)
+    // ------------------------------------------------------------------ axe and sickle switches (farm/ManagerForest.cpp, farm/ManagerHarvest.cpp)
 
     virtual void Enable_AxeTool();
     virtual void Enable_SickleTool();

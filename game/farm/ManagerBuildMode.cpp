@@ -10,7 +10,7 @@ void Manager::SetSortingVisibility() {}
 void Manager::SetSortingLayerTo(int /*layer*/) {}
 void Manager::SetSortingLayerButtons(int /*layer*/) {}
 
-// ---------------------------------------------------------------------------- called by the secondary button, the keys, harvesting and the forest
+// ---------------------------------------------------------------------------- called by the pointer, keys, harvesting and the forest
 void Manager::CheckBuildMode() {}
 void Manager::SortingVisible() {}
 
