@@ -509,6 +509,8 @@ public:
     // Touching, grabbing and carrying what the pointer is on (workers, animals, eggs, buildings,
     // kegs, pots, the sickle's hold). True: the pointer was used this frame.
     virtual bool SelectNGrab(engine::Vec3 mousePos, engine::Vec3i cellPos, float timeDelta);
+    // Lifts the pressed worker: it ends an idle activity, shows its remaining path and wobbles.
+    void LiftGuy(LittleGuy& guy);
     // Makes guyHolder with its path line when it is missing.
     void CheckGuyHolderNull();
     // A building's poke: its sound (clip none: a building-place clip) and its bounce.

@@ -1,12 +1,12 @@
 #pragma once
-// The beehive. Only the stored-pollen record exists so far; the save records hold it.
+// The beehive. So far the stored-pollen record the save records hold, the base range of the
+// placing preview and what the pointer's hover calls; the beehive fills in the rest.
 #include <cstdint>
 
-class Beehive {
-public:
-    // The base range of a hive being placed (the range overlay's preview).
-    static inline std::int32_t baseRangeEA = 3;
+#include "engine/core/Component.h"
 
+class Beehive : public engine::Component {
+public:
     // One kind of pollen stored in a hive, with how much of it the hive holds.
     struct Pollen {
         std::int32_t type = 0;  // Manager::PollenType value (Base 0)
@@ -14,4 +14,10 @@ public:
 
         friend bool operator==(const Pollen&, const Pollen&) = default;
     };
+
+    // The base range of a hive being placed (the range overlay's preview).
+    static inline std::int32_t baseRangeEA = 3;
+
+    // The pointer rests on the hive (true) or left it (false): its range overlay shows or hides.
+    virtual void CheckBeehiveUIStuff(bool enable);
 };

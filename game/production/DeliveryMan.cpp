@@ -1,0 +1,4 @@
+#include "game/production/DeliveryMan.h"
+
+// Built with the deliveries.
+void DeliveryMan::SendAwayDeliveryMan() {}

@@ -1,0 +1,9 @@
+#pragma once
+// The keg. So far only what the player's click calls; the recipe machines fill in the rest.
+#include "engine/core/Component.h"
+
+class JuiceBarrel : public engine::Component {
+public:
+    // The player clicked the building: its panel opens or closes.
+    virtual void EnableUI();
+};

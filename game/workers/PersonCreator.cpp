@@ -1,0 +1,5 @@
+#include "game/workers/PersonCreator.h"
+
+// Built with the worker creator.
+void PersonCreator::HoverCheck() {}
+bool PersonCreator::CheckUIPositioning() { return false; }

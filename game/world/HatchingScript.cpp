@@ -1,0 +1,4 @@
+#include "game/world/HatchingScript.h"
+
+// Built with the animals.
+void HatchingScript::PlaceEgg() {}
