@@ -81,11 +81,6 @@ void ShowObject(const Ref<SceneObject>& ob, bool show) {
     if (SceneObject* o = ob.Get(); o && o->activeSelf() != show) o->SetActive(show);
 }
 
-bool Shown(const Ref<SceneObject>& ob) {
-    const SceneObject* o = ob.Get();
-    return o && o->activeSelf();
-}
-
 // The hovered coop is shown closed again and forgotten.
 void UnmarkHome(Manager& m) {
     if (AnimalHome* home = m.hoveredHome.Get()) home->Hovered(false);
@@ -266,17 +261,20 @@ bool Manager::SelectNGrab(engine::Vec3 mousePos, engine::Vec3i cellPos, float ti
         const bool held = Input::GetMouseButton(0);
         const bool up = Input::GetMouseButtonUp(0);
         const bool sickleHold = sickleTool && held && !up;
-        if (up && Shown(clickHarvestHoldOb)) {
+        // A release ends the hold wherever the pointer is: the next hold starts from nothing.
+        if (up) {
             ShowObject(clickHarvestHoldOb, false);
             clickHoldHarvest = 0.0f;
         }
 
         // 5. A hand on a plant, and the sickle's hold-to-harvest.
         FarmTileData* cell = hoveredData.get();
+        bool harvesting = false;
         if ((down || sickleHold) && overOwnedLand && !subAreaDragMode && cell && cell->isPlanted) {
             if (engine::SpriteRenderer* plant = cell->objectRef.Get()) {
                 HitPlant(&plant->transform(), nullptr, true, false, true);
                 if (sickleHold && SickleHarvestable(cell)) {
+                    harvesting = true;
                     clickHoldHarvest += timeDelta;
                     ShowObject(clickHarvestHoldOb, true);
                     if (engine::Image* fill = clickHarvestHoldImage.Get())
@@ -289,11 +287,11 @@ bool Manager::SelectNGrab(engine::Vec3 mousePos, engine::Vec3i cellPos, float ti
                         result = true;
                         return;
                     }
-                } else {
-                    ShowObject(clickHarvestHoldOb, false);
                 }
             }
         }
+        // Off a ripe crop the ring hides; the time held so far stays for the way back.
+        if (!harvesting) ShowObject(clickHarvestHoldOb, false);
 
         // 6. A click acts on what it hit, by tag.
         const bool free = (!mouseOverUI || mouseOverPersonCreateUI || mouseOverTransparentUI) && !moving && !eggHeld;

@@ -120,7 +120,7 @@ public:
 };
 class NotingBuilding : public BuildingRef, public Noting {
 public:
-    void Interact() override { Note("Interact:" + object().name()); }
+    void Interact() override { Note("Interact"); }
 };
 class NotingKeg : public JuiceBarrel, public Noting {
 public:
