@@ -15,6 +15,7 @@
 #include "engine/pathfinding/PathFinder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Grid.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tile.h"
@@ -356,6 +357,9 @@ void BuildForestAndTools(engine::Scene& scene, const FarmLayout& l, Manager& m) 
     // Standing at the foot of its cell; its board rises toward the dirt.
     signOb.transform().SetPosition(Vec3(l.dirt.x + 0.5f, l.dirt.y - 0.9f, 0.0f));
     signOb.AddComponent<engine::SpriteRenderer>().SetSprite(SpriteNamed("sign"));
+    // Board and picture sort as one, at the sign's foot: the picture never shows through what
+    // stands in front of the sign.
+    signOb.AddComponent<engine::SortingGroup>();
     Sign& sign = signOb.AddComponent<Sign>();
     SceneObject& signPlant = signOb.CreateChild("SignPlant");
     signPlant.transform().SetLocalPosition(Vec3(0.0f, 0.6f, 0.0f));
