@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
@@ -23,6 +24,7 @@
 #include "game/production/HoneyPercentDisplayer.h"
 #include "game/scene/FarmScene.h"
 #include "game/workers/LittleGuy.h"
+#include "game/world/AudioManager.h"
 
 using engine::Color;
 using engine::Ref;
@@ -188,6 +190,14 @@ void BuildFarmPointer(engine::Scene& scene, Manager& m) {
     m.eggPopup->SetActive(false);
     BuildSelectedItemBox(*canvas, m);
     BuildHarvestRing(scene, m);
+
+    // The lifted worker's wobble loops on its own source beside the sound effects' one.
+    if (AudioManager* audio = scene.FindFirst<AudioManager>()) {
+        auto& wobble = audio->object().CreateChild("WobbleSource").AddComponent<engine::AudioSource>();
+        wobble.SetLoop(true);
+        if (const engine::AudioSource* sfx = audio->sfxSource.Get()) wobble.SetOutputGroup(sfx->outputGroup());
+        audio->sfxWobbleSource = Ref<engine::AudioSource>(wobble);
+    }
 
     // The pointer's ray finds the scene's workers.
     for (LittleGuy* guy : scene.FindAll<LittleGuy>(true)) {

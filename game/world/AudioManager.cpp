@@ -154,6 +154,8 @@ void AudioManager::LoadClips() {
             if (ClipPtr c = engine::AudioClip::Load(std::string(f.name) + "/" + stem)) clips.push_back(std::move(c));
         }
     }
+    // The wobble of a lifted worker plays on its own source, given its clip here.
+    if (engine::AudioSource* wobble = sfxWobbleSource.Get(); wobble && !wobble->clip()) wobble->SetClip(wobbleSound);
 }
 
 Manager* AudioManager::CachedManager() {
