@@ -46,14 +46,6 @@ public:
 enum class Mode { Normal, Build, Destruction };
 enum class Kind { Egg, Guy, Animal, Plain, Market, Creator, Holder, Home, Keg, Pot, Nothing };
 
-// The calls of one press, without the detail panel's refreshes.
-CallLog Effects(const CallLog& calls) {
-    CallLog out;
-    for (const auto& c : calls)
-        if (c.rfind("ShowDetails", 0) != 0) out.push_back(c);
-    return out;
-}
-
 struct ClickFarm {
     PointerFarm p;
     PointerManager& m = p.m();

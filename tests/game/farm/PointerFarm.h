@@ -39,6 +39,14 @@
 
 using CallLog = std::vector<std::string>;
 
+// The calls noted, without the detail panel's refreshes.
+inline CallLog Effects(const CallLog& calls) {
+    CallLog out;
+    for (const auto& c : calls)
+        if (c.rfind("ShowDetails", 0) != 0) out.push_back(c);
+    return out;
+}
+
 class PointerManager : public Manager {
 public:
     CallLog calls;

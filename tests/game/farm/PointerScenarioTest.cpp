@@ -102,8 +102,34 @@ TEST(PointerScenario, BuyLandWithTheAxeCutWheatWithTheSickleAndTakeASeedInHand) 
     s.Step(120);
     EXPECT_GT(s.ItemsToCarry("wheat"), 0);
 
+    // The scene's worker, the sickle put away: pressed, lifted on the tenth held frame, dropped
+    // where the pointer lets go.
+    InputScript::Tap(KeyCode::C);
+    ASSERT_FALSE(m.littleGuys.empty());
+    LittleGuy& guy = *m.littleGuys.front();
+    const Vec3 stands = guy.transform().position();
+    s.PointAt({stands.x + 0.25f, stands.y + 0.1f});
+    s.Step();
+    InputScript::PressMouse(0);
+    s.Step();
+    ASSERT_TRUE(m.guySelected);
+    s.Step(9);
+    EXPECT_FALSE(m.guyIsHeld);
+    s.Step();
+    ASSERT_TRUE(m.guyIsHeld);
+    EXPECT_TRUE(guy.currentlyHeld);
+    s.PointAt({4.5f, 1.5f});
+    s.Step(30);
+    InputScript::ReleaseMouse(0);
+    s.Step();
+    EXPECT_FALSE(m.guyIsHeld);
+    EXPECT_FALSE(guy.currentlyHeld);
+    EXPECT_EQ(guy.transform().parent(), nullptr);
+    const Vec3 dropped = guy.transform().position();
+    EXPECT_NEAR(engine::Vec2::Distance(Vec2(dropped.x, dropped.y), Vec2(m.mousePos.x, m.mousePos.y)), 1.0f, 1e-3f)
+        << "hung a unit under the pointer that let go";
+
     // Two seed kinds in stock; the seed key takes the first in hand, and the box names it.
-    InputScript::Tap(KeyCode::C);  // the sickle off again
     const Item& wheatSeed = CropFarm::ItemById("wheat_seed");
     const Item& barleySeed = CropFarm::ItemById("barley_seed");
     m.availableItemsForShop = {&wheatSeed, &barleySeed};
