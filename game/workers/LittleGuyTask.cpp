@@ -58,9 +58,10 @@ void LittleGuy::SetTask(engine::Vec2 target, TasksToAccomplish task, float stall
     marketRef = engine::Ref<BuildingRef>(market);
     itemTypeToGrab = itemToGrab;
     // Only a path asked for this task is followed: an earlier one, or its result still to come,
-    // is dropped.
+    // is dropped, and the next frame asks for this task's own.
     hasPath = false;
     searchingForPath = false;
+    taskCompleted = true;
     SetCurrentTask();
 }
 
