@@ -2,31 +2,17 @@
 // frame loop), and the spring step that every animated value runs.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <vector>
 
-#include "engine/core/TestWorld.h"
-#include "engine/math/Random.h"
-#include "engine/platform/App.h"
+#include "BenchFarm.h"
 #include "game/farm/Manager.h"
-#include "game/save/SaveManager.h"
-#include "game/scene/FarmScene.h"
 
 namespace {
 
 void BM_FarmFrame(benchmark::State& state) {
-    const auto dir = std::filesystem::temp_directory_path() / "tillfolk-farmbench";
-    std::filesystem::create_directories(dir);
-    Manager::ResetStatics();
-    SaveManager::saving = false;
-    engine::Random::InitState(1);
-    engine::TestWorld world;
-    engine::App::SetDataDir(dir.string());
-    world.LoadScene(FarmSceneDefinition());
-    world.StepFrames(120);  // past the start-up's delayed calls and the first scan
-    for (auto _ : state) world.StepFrame();
+    BenchFarm farm("tillfolk-farmbench");
+    for (auto _ : state) farm.world().StepFrame();
     state.SetItemsProcessed(state.iterations());
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FarmFrame)->Unit(benchmark::kMicrosecond);
 

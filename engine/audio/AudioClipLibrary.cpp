@@ -9,7 +9,8 @@ namespace engine {
 
 namespace {
 struct Library {
-    std::filesystem::path folder = std::filesystem::path(TILLFOLK_CONTENT_DIR) / "Audio";
+    // Clips are rendered by the build from the definitions in content/Audio.
+    std::filesystem::path folder = std::filesystem::path(TILLFOLK_GENERATED_CONTENT_DIR) / "Audio";
     std::shared_ptr<AudioClipDecoder> decoder = std::make_shared<WavHeaderDecoder>();
     // A null entry remembers a name that was looked for and not found.
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;

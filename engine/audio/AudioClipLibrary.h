@@ -16,7 +16,8 @@ public:
     // See AudioClip::Load.
     static std::shared_ptr<AudioClip> Load(std::string_view name);
 
-    // The folder holding the clips (default: the build's content folder + "/Audio").
+    // The folder holding the clips (default: the generated content folder + "/Audio", where
+    // the build renders them).
     static void SetFolder(std::filesystem::path folder);
     static const std::filesystem::path& folder();
     // Installs a decoder (nullptr restores the headless WAV reader) and empties the cache.

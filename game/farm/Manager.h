@@ -66,6 +66,7 @@ class BuildingRef;
 class CursorHandler;
 class LittleGuy;
 class PlantDataHolder;
+class ProgressRefHolder;
 class Animal;
 class Translator;
 class InventorySlotRefHolder;
@@ -311,6 +312,35 @@ public:
     virtual void Update_Hotkeys();
     virtual void Update_AnimalNameField();
 
+    // ------------------------------------------------------------------ menus, modes and tools the pointer and keys call
+    // Their features fill them (interface/ManagerMenus.cpp, interface/ManagerLayout.cpp,
+    // farm/ManagerBuildMode.cpp, farm/ManagerDestruction.cpp, farm/ManagerAreaPlanting.cpp).
+
+    virtual void OpenInventory();
+    virtual void OpenLittleGuyMenu();
+    virtual void OpenShopMenu();
+    virtual void OpenAnimalMenu();
+    // Toggles the journal.
+    virtual void Settings_CloseJournal();
+    // Closes the side menus (empty text: every menu) and slides the side bar.
+    virtual void CloseOtherMenus(const std::string& menuToOpen);
+    virtual void CheckMenu();
+    virtual void ScrollViaMouse(float scrollDelta);
+    virtual void OnOrientationChanged(engine::ScreenOrientation newOrientation);
+    // Hides (true) or shows (false) the main interface.
+    virtual void StartFadeCanvas(bool check);
+    // Apply buildMode and destructionMode.
+    virtual void CheckBuildMode();
+    virtual void CheckDestructionMode();
+    virtual void DestructionModeButton();
+    virtual void SortingVisible();
+    virtual void AreaPlantButton_Internal();
+
+    // ------------------------------------------------------------------ axe and sickle switches (farm/ManagerForest.cpp, farm/ManagerHarvest.cpp)
+
+    virtual void Enable_AxeTool();
+    virtual void Enable_SickleTool();
+
     // ------------------------------------------------------------------ interface upkeep in the loop (farm/ManagerInterfaceUpkeep.cpp)
 
     virtual void Update_InterfaceScale();
@@ -419,7 +449,6 @@ public:
     static bool SickleHarvestable(const FarmTileData* tile);
     void HitPlant(engine::Transform* plantToShake, const engine::Transform* objColliding, bool particlesEnabled,
                   bool quickShake, bool forceShakeByHand);
-    void Enable_SickleTool();
 
     // ------------------------------------------------------------------ forest and land (farm/ManagerForest.cpp)
 
@@ -435,7 +464,6 @@ public:
     // The farm tilemap holds a tile at currentPos that is not the forest tile.
     bool CheckSideTilePurchaseable(engine::Vec3i currentPos, const engine::TileBase* forestTile) const;
     void PurchaseLand(bool mouseDown);
-    void Enable_AxeTool();
     void DisableAxeNSickle();
     void Popup_CantPlaceTree();
     void Popup_CantPlaceSeed();
@@ -446,14 +474,10 @@ public:
 
     // The hover judgement of hoveredData (farm/ManagerHover.cpp).
     virtual void CheckTile();
-    // Apply buildMode and destructionMode (farm/ManagerBuildMode.cpp, farm/ManagerDestruction.cpp).
-    virtual void CheckBuildMode();
-    virtual void CheckDestructionMode();
+    // Leaves build and destruction mode, applying both.
+    void DisableBuildingMoveOrDestruct();
     // Takes the object building off the cell (farm/ManagerDestruction.cpp).
     virtual void RemoveBuildingObj(FarmTileData& data, const BuildingData* build, BuildingRef* reff, bool scan);
-    // Close the side menus (empty name: all of them) and slide the side bar (interface/ManagerMenus.cpp).
-    virtual void CloseOtherMenus(const std::string& menuToOpen);
-    virtual void CheckMenu();
     // The two tool hints (interface/ManagerTutorials.cpp).
     virtual void Enable_Tutorial_SickleHarvest(bool enable);
     virtual void Enable_Tutorial_AxeExpand(bool enable);
@@ -463,9 +487,25 @@ public:
 
     // ------------------------------------------------------------------ camera (farm/ManagerCamera.cpp)
 
+    // Zooms by a wheel or pinch amount (positive zooms in) while the pointer is inside the window.
+    virtual void CameraZoom(float zoom);
     virtual void CameraMovement(float delta);
+    // Zoom by a wheel amount (set false) or to a size (set true), then re-clamp.
     virtual void OrthoAdjust(float zoom, bool set);
     virtual void OrthoAdjustMenu(float zoom, bool set);
+    // The view limits: the size cut to the clamp area (or raised to min), the position kept inside
+    // the clamps. passInSize -1 keeps the camera's size. adjusted: a limit was applied or touched.
+    // Moves the camera there unless the main menu is up.
+    engine::Vec3 ClampCamera(engine::Vec3 input, bool& adjusted, float& orthographicSizeReturn, float passInSize);
+    // The same with the fixed size limits of the main menu.
+    engine::Vec3 ClampCameraMenu(engine::Vec3 input, bool& adjusted, float& orthographicSizeReturn,
+                                 float passInSize);
+    // Closes the menus and has the camera follow ob.
+    void FollowObject(engine::Transform* ob);
+    // The point (passedIn) or the mouse is on the game window's surface.
+    static bool IsMouseOverGameWindow(engine::Vec3 mp, bool passedIn);
+    // The short eased glide to a building hovered in a list (with its label), or back home.
+    engine::Routine MoveCameraOverTime(std::string buildingName, engine::Vec3 target, bool reseting);
 
     // ------------------------------------------------------------------ area planting (farm/ManagerAreaPlanting.cpp)
 
@@ -733,6 +773,19 @@ public:
     bool animalInputDisable = false;
     bool animalSideInputDisable = false;
     bool adjustingSellNBuyValues = false;
+    // The mouse has moved since the last touch, so it is the pointer; and where it was last frame.
+    bool mouseIsPointer = false;
+    engine::Vec2 lastRawMousePos;
+    // The grid overlay and the fade around the pointer draw with the pointer's position.
+    std::shared_ptr<engine::Material> gridMaterial;
+    std::shared_ptr<engine::Material> fadeAroundMouseMaterial;
+    // The animal name field and its dialog's state.
+    engine::Ref<engine::InputField> animalNameMenuField;
+    bool animalDeselected = false;
+    bool animalSelected = false;
+    bool animalNeeded = false;
+    // The goal panel the progress key toggles.
+    engine::Ref<ProgressRefHolder> progressRefHolder;
 
     // ---- interface upkeep in the loop ----
     bool earlyPopupClosed = false;
@@ -841,12 +894,32 @@ public:
 
     // ---- camera ----
     engine::Ref<engine::Transform> cameraTransform;
+    // Scene values: the left and right, bottom and top world limits of the view, the river's
+    // room below the bottom limit, and the pan speed in world units a second.
+    engine::Vec2 cameraClampX;
+    engine::Vec2 cameraClampY;
+    int riverHeight = 0;
+    float cameraMoveSpeed = 0.0f;
     float currentZoom = 0.0f;
     float min = 2.0f;
     float max = 10.0f;
     float scrollSpeed = 1.0f;
     float zoomSpeed = 1.0f;
     float lerpTime = 1.0f;
+    engine::Ref<engine::Transform> cameraFollowOb;
+    engine::Ref<engine::Transform> previousCameraFollowOb;
+    bool panCameraWithEdge = false;
+    bool usePercentInstead = false;
+    int audioCurrentFrame = 0;
+    bool movingCam = false;
+    // Set while seeds are placed by holding the button; the camera stays put meanwhile.
+    bool holdingDownSeedPlace = false;
+    // The glide's label over the building: pointer, cell highlight, text box and its text.
+    engine::Ref<engine::Transform> hov_highlightPointer;
+    engine::Ref<engine::SpriteRenderer> hov_highlightRend;
+    engine::Ref<engine::RectTransform> hov_highlightTextBox;
+    engine::Ref<engine::RichText> hov_highlightTextRef;
+    engine::Vec3 hov_basePos;
 
     // ---- area planting ----
     bool areaPlant = false;

@@ -4,3 +4,6 @@
 
 void Manager::AreaPlantCheckSprite() {}
 void Manager::AP_CheckSeeds() {}
+
+// ---------------------------------------------------------------------------- called by the keys
+void Manager::AreaPlantButton_Internal() {}

@@ -11,5 +11,13 @@ void Manager::SetSortingVisibility() {}
 void Manager::SetSortingLayerTo(int /*layer*/) {}
 void Manager::SetSortingLayerButtons(int /*layer*/) {}
 
-// ---- called by harvesting and the forest
+// ---------------------------------------------------------------------------- called by the pointer, keys, harvesting and the forest
 void Manager::CheckBuildMode() {}
+void Manager::SortingVisible() {}
+
+void Manager::DisableBuildingMoveOrDestruct() {
+    buildMode = false;
+    destructionMode = false;
+    CheckBuildMode();
+    CheckDestructionMode();
+}

@@ -4,7 +4,8 @@
 
 void Manager::CheckDestructionLayers() {}
 
-// ---- called by harvesting and the forest
+// ---------------------------------------------------------------------------- called by the pointer, keys, harvesting and the forest
 void Manager::CheckDestructionMode() {}
+void Manager::DestructionModeButton() {}
 void Manager::RemoveBuildingObj(FarmTileData& /*data*/, const BuildingData* /*build*/, BuildingRef* /*reff*/,
                                 bool /*scan*/) {}

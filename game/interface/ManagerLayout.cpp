@@ -7,3 +7,6 @@ void Manager::CallStrip() {}
 void Manager::AdjustUISizing() {}
 void Manager::CheckSorting_OnUIScaleChange() {}
 void Manager::SortInventorySlot(engine::RectTransform* /*row*/, int /*index*/) {}
+
+// ---------------------------------------------------------------------------- called by the orientation check
+void Manager::OnOrientationChanged(engine::ScreenOrientation /*newOrientation*/) {}

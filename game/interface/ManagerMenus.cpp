@@ -1,14 +1,30 @@
 // Manager: Menu panels and their motion, scrolling and the canvas fade.
 // Stub bodies do nothing until their feature is built; the feature replaces them here.
 #include "game/farm/Manager.h"
+#include "engine/platform/Input.h"
 
 void Manager::Update_MenuMoveHandler(float /*delta*/) {}
-void Manager::Update_ScrollHandler() {}
+
+// The wheel zooms the camera; the lists that take it come with the menus. While the adjust key is
+// held the wheel changes amounts instead.
+void Manager::Update_ScrollHandler() {
+    if (adjustingSellNBuyValues) return;
+    const float wheel = engine::Input::mouseScrollDelta().y;
+    if (wheel != 0.0f) CameraZoom(wheel);
+}
 void Manager::Update_CanvasFadeHandler(float /*delta*/) {}
 void Manager::AdjustPopupMenuMain(float /*adjustNumber*/) {}
 void Manager::ResetActiveScrollbar() {}
 void Manager::InventoryOpenInternal() {}
 
-// ---- called by harvesting and the forest
+// ---------------------------------------------------------------------------- called by the pointer, keys, camera, harvesting and the forest
+// The menus' own behaviour comes with them; until then these do nothing, but for the fade flag.
+void Manager::OpenInventory() {}
+void Manager::OpenLittleGuyMenu() {}
+void Manager::OpenShopMenu() {}
+void Manager::OpenAnimalMenu() {}
+void Manager::Settings_CloseJournal() {}
 void Manager::CloseOtherMenus(const std::string& /*menuToOpen*/) {}
 void Manager::CheckMenu() {}
+void Manager::ScrollViaMouse(float /*scrollDelta*/) {}
+void Manager::StartFadeCanvas(bool check) { isFading = check; }

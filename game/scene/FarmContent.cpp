@@ -14,6 +14,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Tilemap.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -157,4 +158,34 @@ void BuildFarmContent(engine::Scene& scene, Manager& m) {
         root.AddComponent<engine::SpriteRenderer>().SetSprite(organics->displaySprite);
         root.AddComponent<ItemRef>().itemRef = organics;
     });
+}
+
+namespace {
+
+void CheckTree(const PlantData& plant) {
+    if (!plant.IsTree()) return;
+    if (!plant.treeTrunkSprite || !plant.treeShadowSprite)
+        throw std::runtime_error("Plant " + plant.name + ": a tree needs trunk and shadow pictures");
+    if (plant.growthIndexToHopBackToOnProduce < 0 ||
+        plant.growthIndexToHopBackToOnProduce >= static_cast<int>(plant.growthSprites.size()))
+        throw std::runtime_error("Plant " + plant.name + ": the hop-back picture " +
+                                 std::to_string(plant.growthIndexToHopBackToOnProduce) + " is past its " +
+                                 std::to_string(plant.growthSprites.size()) + " growth pictures");
+}
+
+}  // namespace
+
+void CheckForestContent(const Manager& m) {
+    if (m.forestPlants.size() < 6)
+        throw std::runtime_error("The forest needs six or more kinds; the scene has " + std::to_string(m.forestPlants.size()));
+    for (const PlantData* plant : m.forestPlants) {
+        if (!plant) throw std::runtime_error("The forest lists an empty kind");
+        if (plant->producer || plant->regrowthStages > 0 || plant->infiniteRegrow)
+            throw std::runtime_error("Plant " + plant->name + ": a forest kind must not produce or regrow");
+        CheckTree(*plant);
+    }
+    for (const PlantData* plant : engine::Content::Shared().LoadAll<PlantData>("Plants")) CheckTree(*plant);
+    const engine::Tilemap* menu = m.mainMenuTilemap.Get();
+    if (!menu || menu->tileCount() < 2)
+        throw std::runtime_error("The main-menu tilemap needs two or more painted cells for its forest");
 }

@@ -1,4 +1,5 @@
 #include "game/scene/FarmScene.h"
+#include "game/scene/FarmCamera.h"
 #include "game/scene/FarmContent.h"
 
 #include <array>
@@ -32,6 +33,7 @@
 #include "engine/ui/Slider.h"
 #include "game/farm/BuildingRef.h"
 #include "game/farm/Manager.h"
+#include "game/farm/Sign.h"
 #include "game/interface/BuildControlManager.h"
 #include "game/interface/CursorHandler.h"
 #include "game/interface/FontManager.h"
@@ -50,6 +52,7 @@
 #include "game/world/DayNightHandler.h"
 #include "game/world/PondDetailManager.h"
 #include "game/world/RiverDetailManager.h"
+#include "game/world/CreatureSearchManager.h"
 
 using engine::Color;
 using engine::Ref;
@@ -70,6 +73,11 @@ FarmLayout FarmLayout::Authored() {
     l.storageCell = {3, -3};
     l.workerCells = {{-1, 3}, {1, 3}};
     l.cameraSize = 8.0f;
+    // The grid's own edges, with the river rows below.
+    l.cameraClampX = {-20.0f, 20.0f};
+    l.cameraClampY = {-14.0f, 16.0f};
+    l.riverHeight = 3;
+    l.cameraMoveSpeed = 10.0f;
     return l;
 }
 
@@ -85,22 +93,25 @@ FarmLayout FarmLayout::Tiny() {
     l.storageCell = {5, 1};
     l.workerCells = {{3, 3}};
     l.cameraSize = 4.0f;
+    // Wider than the few cells, so the starting view has room to pan every way.
+    l.cameraClampX = {-6.0f, 14.0f};
+    l.cameraClampY = {-2.0f, 9.0f};
+    l.riverHeight = 1;
+    l.cameraMoveSpeed = 2.0f;
     return l;
 }
+
+// The art when an atlas has it, else the registry's placeholder of that name (with its warning).
+engine::SpritePtr SpriteNamed(const std::string& name) { return engine::SpriteRegistry::Global().GetSprite(name); }
 
 namespace {
 
 constexpr int kBuildingsLayer = 6;
 
-// The art when an atlas has it, else the back end's plain placeholder of that name.
-engine::SpritePtr SpriteNamed(const std::string& name) {
-    if (engine::SpritePtr s = engine::SpriteRegistry::Global().FindSprite(name)) return s;
-    return engine::Sprite::Placeholder(name);
-}
-
+// A tile of that sprite. The tint tells placeholder tiles apart; real art shows its own colours.
 std::shared_ptr<engine::Tile> MakeTile(const std::string& name, Color tint) {
     auto tile = std::make_shared<engine::Tile>(name, SpriteNamed(name));
-    tile->color = tint;
+    if (tile->sprite->isPlaceholder()) tile->color = tint;
     return tile;
 }
 
@@ -130,13 +141,16 @@ struct Tiles {
     std::shared_ptr<engine::Tile> forest = MakeTile("forest", Color(0.16f, 0.4f, 0.2f, 1.0f));
     std::shared_ptr<engine::Tile> pond = MakeTile("pond", Color(0.25f, 0.5f, 0.85f, 1.0f));
     std::shared_ptr<engine::Tile> river = MakeTile("river", Color(0.2f, 0.45f, 0.8f, 1.0f));
-    std::shared_ptr<engine::Tile> debug = MakeTile("debug", Color(1.0f, 0.0f, 1.0f, 0.25f));
+    // Marks the farm area for random points; never drawn, so it has no picture.
+    std::shared_ptr<engine::Tile> debug = std::make_shared<engine::Tile>("debug");
 };
 
 engine::Tilemap& AddTilemap(SceneObject& grid, const char* name, int order) {
     SceneObject& ob = grid.CreateChild(name);
     auto& map = ob.AddComponent<engine::Tilemap>();
     auto& renderer = ob.AddComponent<engine::TilemapRenderer>();
+    // Under everything that stands on the farm (plants, trees, buildings sort by height on Default).
+    renderer.SetSortingLayerName("Ground");
     renderer.SetSortingOrder(order);
     return map;
 }
@@ -333,6 +347,38 @@ void BuildServices(engine::Scene& scene, const FarmSceneOptions& options, const 
     scene.CreateObject("BuildControlManager").AddComponent<BuildControlManager>();
 }
 
+// ---- harvesting and the forest: the main menu, the forest's holder, the crop sign and the
+// world tool buttons.
+void BuildForestAndTools(engine::Scene& scene, const FarmLayout& l, Manager& m) {
+    SceneObject* canvas = scene.FindRoot("Canvas");
+    // The main menu's panel: shown while the menu is up (the save service hides it to start a farm).
+    m.mainMenu = Ref<SceneObject>(Ui(*canvas, "MainMenu", Vec2(0, 0), Vec2(1920, 1080)).object());
+    m.mainGameTreeHolder = Ref<engine::Transform>(scene.CreateObject("ForestTrees").transform());
+    scene.CreateObject("CreatureSearchManager").AddComponent<CreatureSearchManager>();
+
+    // The sign below the starting dirt's first column, with the picture of the crop above it.
+    SceneObject& signOb = scene.CreateObject("Sign");
+    // Standing at the foot of its cell; its board rises toward the dirt.
+    signOb.transform().SetPosition(Vec3(l.dirt.x + 0.5f, l.dirt.y - 0.9f, 0.0f));
+    signOb.AddComponent<engine::SpriteRenderer>().SetSprite(SpriteNamed("sign"));
+    Sign& sign = signOb.AddComponent<Sign>();
+    SceneObject& signPlant = signOb.CreateChild("SignPlant");
+    signPlant.transform().SetLocalPosition(Vec3(0.0f, 0.6f, 0.0f));
+    signPlant.transform().SetLocalScale(Vec3(0.5f, 0.5f, 1.0f));
+    auto& plantRenderer = signPlant.AddComponent<engine::SpriteRenderer>();
+    plantRenderer.SetSortingOrder(1);
+    sign.displayPlantRender = Ref<engine::SpriteRenderer>(plantRenderer);
+
+    // The axe, the sickle and the tools-off switch.
+    const std::pair<const char*, const char*> tools[] = {
+        {"AxeButton", "Enable_AxeTool"}, {"SickleButton", "Enable_SickleTool"}, {"ToolsOffButton", "DisableAxeNSickle"}};
+    float x = -880.0f;
+    for (const auto& [name, operation] : tools) {
+        ButtonAt(*canvas, name, Vec2(x, -400), Vec2(80, 80)).onClick.AddPersistentListener(m, operation);
+        x += 100.0f;
+    }
+}
+
 // The worker kinds, the focus boxes' pictures and the scene's workers: Starters made from the
 // template (walk 1, carry 2, as a loaded Starter gets).
 void BuildWorkers(engine::Scene& scene, Manager& m, const FarmLayout& l) {
@@ -367,6 +413,7 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     SceneObject& managerOb = scene.CreateObject("Manager");
     Manager& m = options.addManager ? options.addManager(managerOb) : managerOb.AddComponent<Manager>();
     m.cameraTransform = Ref<engine::Transform>(cameraOb.transform());
+    BuildFarmCamera(scene, l, m);
     m.storePageAddresses = {"https://store.epicgames.com/", "https://store.steampowered.com/"};
 
     // The fourteen tilemaps on one grid, in drawing order.
@@ -416,6 +463,8 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     }
     BuildInterface(scene, m);
     BuildFarmContent(scene, m);
+    BuildForestAndTools(scene, l, m);
+    CheckForestContent(m);
 
     // The scene's storage building on the building layer, and its workers.
     SceneObject& storage = scene.CreateObject("Storage");

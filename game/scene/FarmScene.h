@@ -7,11 +7,14 @@
 //   world.LoadScene(FarmSceneDefinition());            // the game's own farm
 //   BuildFarmScene(scene, {FarmLayout::Tiny()});       // a few cells of each kind
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/math/Vec2.h"
 #include "engine/math/Vec2i.h"
 #include "engine/math/Vec3.h"
+#include "engine/render/Sprite.h"
 
 namespace engine {
 class Scene;
@@ -43,6 +46,13 @@ struct FarmLayout {
     engine::Vec2i storageCell;
     std::vector<engine::Vec2i> workerCells;
     float cameraSize = 8.0f;
+    // The camera's world limits (left and right, bottom and top), the river's room below the
+    // bottom limit and the pan speed in world units a second. The starting view fits inside
+    // with room to pan every way.
+    engine::Vec2 cameraClampX;
+    engine::Vec2 cameraClampY;
+    int riverHeight = 0;
+    float cameraMoveSpeed = 0.0f;
 
     // The game's farm: 40 × 30 cells, a 12 × 10 owned clearing with dirt and a pond.
     static FarmLayout Authored();
@@ -61,5 +71,7 @@ struct FarmSceneOptions {
 
 // Builds the farm scene into an empty scene (use inside a SceneDefinition).
 void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options = {});
+// The art of that name when an atlas has it, else the back end's plain placeholder of that name.
+engine::SpritePtr SpriteNamed(const std::string& name);
 // The game's scene: "Main", build index 0, the authored farm.
 engine::SceneDefinition FarmSceneDefinition();

@@ -82,65 +82,78 @@ void AudioManager::OnPhysicsStep() {
     // The music check and the volume fades follow here (the music half).
 }
 
+std::span<const AudioManager::ClipField> AudioManager::ClipFields() {
+    static const ClipField fields[] = {
+        {"daytimeAmbient", &AudioManager::daytimeAmbient},
+        {"nighttimeAmbient", &AudioManager::nighttimeAmbient},
+        {"personCreator_Finish", &AudioManager::personCreator_Finish},
+        {"personCreator_Steam", &AudioManager::personCreator_Steam},
+        {"pickupItemsSound", &AudioManager::pickupItemsSound},
+        {"storeItemSound", &AudioManager::storeItemSound},
+        {"wobbleSound", &AudioManager::wobbleSound},
+        {"rainSound", &AudioManager::rainSound},
+        {"beehive_interact", &AudioManager::beehive_interact},
+        {"achievementSound", &AudioManager::achievementSound},
+        {"progress_InitialStretch", &AudioManager::progress_InitialStretch},
+        {"progress_InitialPop", &AudioManager::progress_InitialPop},
+        {"progress_SlideIn", &AudioManager::progress_SlideIn},
+        {"progress_TextPopin", &AudioManager::progress_TextPopin},
+        {"keg_Empty", &AudioManager::keg_Empty},
+        {"keg_Sloshy", &AudioManager::keg_Sloshy},
+        {"autoseeder_Open", &AudioManager::autoseeder_Open},
+        {"autoseeder_Close", &AudioManager::autoseeder_Close},
+    };
+    return fields;
+}
+
+std::span<const AudioManager::ClipArrayField> AudioManager::ClipArrayFields() {
+    static const ClipArrayField fields[] = {
+        {"wateringSounds", &AudioManager::wateringSounds},
+        {"frogHopSounds", &AudioManager::frogHopSounds},
+        {"frogIdleCroakSounds", &AudioManager::frogIdleCroakSounds},
+        {"footstep_Concrete", &AudioManager::footstep_Concrete},
+        {"footstep_Dirt", &AudioManager::footstep_Dirt},
+        {"footstep_Water", &AudioManager::footstep_Water},
+        {"rustle_Grass", &AudioManager::rustle_Grass},
+        {"rustle_Bush", &AudioManager::rustle_Bush},
+        {"blips", &AudioManager::blips},
+        {"button_Woops", &AudioManager::button_Woops},
+        {"tis", &AudioManager::tis},
+        {"tos", &AudioManager::tos},
+        {"buildingMove", &AudioManager::buildingMove},
+        {"buildingPickup", &AudioManager::buildingPickup},
+        {"buildingPlace", &AudioManager::buildingPlace},
+        {"personSqueek", &AudioManager::personSqueek},
+        {"crowSounds", &AudioManager::crowSounds},
+        {"thunderSounds", &AudioManager::thunderSounds},
+        {"coinSounds", &AudioManager::coinSounds},
+        {"areaDragSounds", &AudioManager::areaDragSounds},
+        {"denySounds", &AudioManager::denySounds},
+        {"toy_bwompSounds", &AudioManager::toy_bwompSounds},
+        {"toy_dingSounds", &AudioManager::toy_dingSounds},
+        {"toy_clickSounds", &AudioManager::toy_clickSounds},
+        {"duck_Quacks", &AudioManager::duck_Quacks},
+        {"duck_Footsteps", &AudioManager::duck_Footsteps},
+        {"tree_felling", &AudioManager::tree_felling},
+        {"gibberishSounds", &AudioManager::gibberishSounds},
+        {"progress_Popin", &AudioManager::progress_Popin},
+    };
+    return fields;
+}
+
 void AudioManager::LoadClips() {
     const std::filesystem::path folder = engine::AudioClipLibrary::folder();
-    auto single = [&](ClipPtr& clip, std::string_view name) {
-        if (!clip && HasClipFile(folder, name)) clip = engine::AudioClip::Load(name);
-    };
-    auto array = [&](ClipArray& clips, std::string_view name) {
-        if (!clips.empty()) return;
-        for (const std::string& stem : ClipStems(folder / std::string(name))) {
-            if (ClipPtr c = engine::AudioClip::Load(std::string(name) + "/" + stem)) clips.push_back(std::move(c));
+    for (const ClipField& f : ClipFields()) {
+        ClipPtr& clip = this->*f.clip;
+        if (!clip && HasClipFile(folder, f.name)) clip = engine::AudioClip::Load(f.name);
+    }
+    for (const ClipArrayField& f : ClipArrayFields()) {
+        ClipArray& clips = this->*f.clips;
+        if (!clips.empty()) continue;
+        for (const std::string& stem : ClipStems(folder / std::string(f.name))) {
+            if (ClipPtr c = engine::AudioClip::Load(std::string(f.name) + "/" + stem)) clips.push_back(std::move(c));
         }
-    };
-    single(daytimeAmbient, "daytimeAmbient");
-    single(nighttimeAmbient, "nighttimeAmbient");
-    single(personCreator_Finish, "personCreator_Finish");
-    single(personCreator_Steam, "personCreator_Steam");
-    single(pickupItemsSound, "pickupItemsSound");
-    single(storeItemSound, "storeItemSound");
-    single(wobbleSound, "wobbleSound");
-    single(rainSound, "rainSound");
-    single(beehive_interact, "beehive_interact");
-    single(achievementSound, "achievementSound");
-    single(progress_InitialStretch, "progress_InitialStretch");
-    single(progress_InitialPop, "progress_InitialPop");
-    single(progress_SlideIn, "progress_SlideIn");
-    single(progress_TextPopin, "progress_TextPopin");
-    single(keg_Empty, "keg_Empty");
-    single(keg_Sloshy, "keg_Sloshy");
-    single(autoseeder_Open, "autoseeder_Open");
-    single(autoseeder_Close, "autoseeder_Close");
-
-    array(wateringSounds, "wateringSounds");
-    array(frogHopSounds, "frogHopSounds");
-    array(frogIdleCroakSounds, "frogIdleCroakSounds");
-    array(footstep_Concrete, "footstep_Concrete");
-    array(footstep_Dirt, "footstep_Dirt");
-    array(footstep_Water, "footstep_Water");
-    array(rustle_Grass, "rustle_Grass");
-    array(rustle_Bush, "rustle_Bush");
-    array(blips, "blips");
-    array(button_Woops, "button_Woops");
-    array(tis, "tis");
-    array(tos, "tos");
-    array(buildingMove, "buildingMove");
-    array(buildingPickup, "buildingPickup");
-    array(buildingPlace, "buildingPlace");
-    array(personSqueek, "personSqueek");
-    array(crowSounds, "crowSounds");
-    array(thunderSounds, "thunderSounds");
-    array(coinSounds, "coinSounds");
-    array(areaDragSounds, "areaDragSounds");
-    array(denySounds, "denySounds");
-    array(toy_bwompSounds, "toy_bwompSounds");
-    array(toy_dingSounds, "toy_dingSounds");
-    array(toy_clickSounds, "toy_clickSounds");
-    array(duck_Quacks, "duck_Quacks");
-    array(duck_Footsteps, "duck_Footsteps");
-    array(tree_felling, "tree_felling");
-    array(gibberishSounds, "gibberishSounds");
-    array(progress_Popin, "progress_Popin");
+    }
 }
 
 Manager* AudioManager::CachedManager() {

@@ -4,10 +4,12 @@
 // when the camera is close and fading out toward the edges of the view; and it re-weighs the
 // looping world sounds when the camera moves. The music and ambient loops are the other half.
 //
-// Clips are files under content/Audio: a single clip is "<field name>.<ext>", an array is the
-// folder "<field name>/" (every clip in it, in file-name order). A clip that has no file yet is
-// empty and plays nothing; a kind played with no clip is logged once.
+// Clips are files in the clip folder (the build renders them there from the definitions in
+// content/Audio): a single clip is "<field name>.<ext>", an array is the folder "<field name>/"
+// (every clip in it, in file-name order). A clip that has no file is empty and plays nothing;
+// a kind played with no clip is logged once.
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -143,8 +145,19 @@ public:
     void OnSceneStart() override;
     void OnPhysicsStep() override;
 
-    // Fills the clip fields from content/Audio (see the top of this file).
+    // Fills the clip fields from the clip folder (see the top of this file).
     void LoadClips();
+    // Every clip field and every clip array field, by the name its files have.
+    struct ClipField {
+        std::string_view name;
+        ClipPtr AudioManager::*clip;
+    };
+    struct ClipArrayField {
+        std::string_view name;
+        ClipArray AudioManager::*clips;
+    };
+    static std::span<const ClipField> ClipFields();
+    static std::span<const ClipArrayField> ClipArrayFields();
 
     // Plays `clip` once on `source` (or sfxSource). `type` is the kind: any kind but "base" is
     // dropped when it already sounded in this physics step and softened when it sounded in the

@@ -48,11 +48,20 @@ bool SdlDrawContext::SpriteTexture(const Sprite& sprite, SDL_Texture*& texture, 
     const float tw = static_cast<float>(tex->width());
     const float th = static_cast<float>(tex->height());
     const Rect& r = sprite.rect();
-    u0 = r.x / tw;
-    u1 = (r.x + r.width) / tw;
+    // SDL turns an upright quad into a copy whose source rectangle it truncates from uv times
+    // the texture size; an edge that came back as 0.9999 would pull in the neighbouring row of
+    // the atlas (its transparent padding). Each edge is the first float whose product reaches
+    // its texel, so 0 and 1 stay exact and nothing moves that can be seen.
+    const auto edge = [](float texel, float size) {
+        float v = texel / size;
+        while (v * size < texel) v = std::nextafter(v, 2.0f);
+        return v;
+    };
+    u0 = edge(r.x, tw);
+    u1 = edge(r.x + r.width, tw);
     // The asset's rows count from the bottom; the uploaded texture's from the top.
-    vTop = 1.0f - (r.y + r.height) / th;
-    vBottom = 1.0f - r.y / th;
+    vTop = edge(th - (r.y + r.height), th);
+    vBottom = edge(th - r.y, th);
     return true;
 }
 
@@ -81,8 +90,12 @@ void SdlDrawContext::DrawSprite(const Sprite& sprite, const Matrix4x4& m, bool f
         y1 = b;
         std::swap(vt, vb);
     }
-    const SDL_FPoint pos[4] = {Project(m, {x0, y0, 0}), Project(m, {x0, y1, 0}), Project(m, {x1, y1, 0}),
-                               Project(m, {x1, y0, 0})};
+    // Corners on whole pixels: SDL draws an upright textured quad as a copy into a rectangle
+    // whose position and size it truncates, which left a gap of one pixel between neighbouring
+    // tiles at scales where their edges fall between pixels. Shared corners round alike.
+    SDL_FPoint pos[4] = {Project(m, {x0, y0, 0}), Project(m, {x0, y1, 0}), Project(m, {x1, y1, 0}),
+                         Project(m, {x1, y0, 0})};
+    for (SDL_FPoint& p : pos) p = {std::round(p.x), std::round(p.y)};
     if (!OnScreen(pos, 4)) return;
     const SDL_FPoint uv[4] = {{u0, vb}, {u0, vt}, {u1, vt}, {u1, vb}};
     const SDL_Color c = ToSdl(tint);

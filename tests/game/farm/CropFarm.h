@@ -74,7 +74,7 @@ public:
 struct CropFarmOptions {
     bool startFarm = true;
     std::uint32_t seed = 4242;
-    std::function<void(engine::Scene&, Manager&)> adjust;
+    std::function<void(engine::Scene&, Manager&)> adjust{};
 };
 
 class CropFarm {

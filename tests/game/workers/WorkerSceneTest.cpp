@@ -18,6 +18,8 @@
 #include "engine/text/RichText.h"
 #include "game/interface/LanguageHandler.h"
 #include "game/save/SaveManager.h"
+#include "engine/render/SpriteRegistry.h"
+#include "game/scene/GameArt.h"
 #include "game/scene/WorkerAnimator.h"
 #include "game/shared/LanguageType.h"
 #include "game/workers/WorkerNames.h"
@@ -34,7 +36,8 @@ TEST(WorkerTemplate, AWorkerCarriesEverythingItsCodeReads) {
     EXPECT_EQ(g.rb2D.Get(), ob.GetComponent<engine::Body>());
     EXPECT_EQ(g.seeker.Get(), ob.GetComponent<engine::Seeker>());
     EXPECT_EQ(g.spriteRenderer.Get(), ob.GetComponent<engine::SpriteRenderer>());
-    EXPECT_EQ(g.baseSprite, g.spriteRenderer->sprite());
+    ASSERT_NE(g.baseSprite, nullptr);
+    EXPECT_EQ(g.baseSprite->name(), "Worker_Idle0_0");
     EXPECT_EQ(g.sortingGroup->sortingLayerName(), "Default");
     EXPECT_EQ(g.voiceBox.Get(), ob.GetComponent<engine::AudioSource>());
     EXPECT_EQ(g.audioKeeper.Get(), ob.GetComponent<AudioFadeKeeper>());
@@ -165,4 +168,14 @@ TEST(WorkerScene, TheActionTextNamesTheTaskInEveryLanguage) {
     language.SetCurrentLanguageType(LanguageType::English);
     g.SetTask({3, 3}, TasksToAccomplish::FillCan, 1.6f);
     EXPECT_EQ(text.text(), "Task: Filling the can");
+}
+
+TEST(WorkerArt, EveryPoseFrameAndPictureOfTheWorkersHasArt) {
+    engine::SpriteRegistry& sprites = engine::SpriteRegistry::Global();
+    sprites.Clear();
+    ASSERT_GT(GameArt::LoadAtlases(), 0);
+    std::vector<std::string> names = WorkerAnimatorSpriteNames();
+    for (const char* n : {"Worker_Shadow", "Worker_Can", "ui_focusBox_0", "ui_focusBox_1"}) names.emplace_back(n);
+    for (const std::string& name : names) EXPECT_NE(sprites.FindSprite(name), nullptr) << name;
+    sprites.Clear();
 }

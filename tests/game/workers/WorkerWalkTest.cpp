@@ -48,7 +48,9 @@ TEST(WorkerWalk, EachTaskWalksToItsOwnSpot) {
         g.bottomSideShore = c.bottomShore;
         const std::optional<Vec3> target = g.WalkingTarget();
         ASSERT_EQ(target.has_value(), c.expected.has_value()) << c.name;
-        if (target) EXPECT_EQ(*target, *c.expected) << c.name;
+        if (target) {
+            EXPECT_EQ(*target, *c.expected) << c.name;
+        }
     }
     EXPECT_EQ(item.tag(), Manager::tag_Untagged) << "an item on a carry trip is taken off the list of others";
 }

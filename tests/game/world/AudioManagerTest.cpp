@@ -223,6 +223,7 @@ TEST_F(AudioFixture, AKindWithoutAClipIsSilentAndLoggedOnce) {
     engine::LogCapture log;
     audio->PlayAudio_SoundEffect(nullptr, 1.0f, "plant_place");
     audio->PlayAudio_SoundEffect(nullptr, 1.0f, "plant_place");
+    audio->tos.clear();
     audio->PlaySoundKind(audio->tos, AudioManager::kPlantPlace);  // an empty array
     EXPECT_EQ(backend->Count(AudioEventKind::PlayOneShot), 0);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);

@@ -1,0 +1,3 @@
+#include "game/production/ProgressRefHolder.h"
+
+void ProgressRefHolder::OpenProgress() {}
