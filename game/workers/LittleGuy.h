@@ -314,6 +314,13 @@ private:
     void DropHeldItemsForCarrying();
     void SetAnimBool(const char* name, bool value);
 
-    int pathCallbackId_ = 0;
-    bool sceneStarted_ = false;
+    // The path callback this worker added to its requester; a copy of the worker has added none.
+    struct CallbackSlot {
+        int id = 0;
+        bool sceneStarted = false;
+        CallbackSlot() = default;
+        CallbackSlot(const CallbackSlot&) {}
+        CallbackSlot& operator=(const CallbackSlot&) { return *this; }
+    };
+    CallbackSlot pathCallback_;
 };

@@ -63,24 +63,24 @@ void LittleGuy::OnCreated() {
 void LittleGuy::OnSceneStart() {
     TheManager();
     if (!seeker) seeker = engine::Ref<engine::Seeker>(object().GetComponent<engine::Seeker>());
-    sceneStarted_ = true;
+    pathCallback_.sceneStarted = true;
     OnActivated();
 }
 
 void LittleGuy::OnActivated() {
     // Scene start adds the path callback; a worker shown again after being hidden gets it back.
-    if (!sceneStarted_ || pathCallbackId_ != 0) return;
+    if (!pathCallback_.sceneStarted || pathCallback_.id != 0) return;
     engine::Seeker* s = seeker.Get();
     if (!s) return;
-    pathCallbackId_ = s->AddPathCallback([self = engine::Ref<LittleGuy>(this)](const engine::Path& p) {
+    pathCallback_.id = s->AddPathCallback([self = engine::Ref<LittleGuy>(this)](const engine::Path& p) {
         if (LittleGuy* guy = self.Get()) guy->OnPathComplete(p);
     });
 }
 
 void LittleGuy::OnDeactivated() {
-    if (pathCallbackId_ == 0) return;
-    if (engine::Seeker* s = seeker.Get()) s->RemovePathCallback(pathCallbackId_);
-    pathCallbackId_ = 0;
+    if (pathCallback_.id == 0) return;
+    if (engine::Seeker* s = seeker.Get()) s->RemovePathCallback(pathCallback_.id);
+    pathCallback_.id = 0;
 }
 
 void LittleGuy::OnFrame() {

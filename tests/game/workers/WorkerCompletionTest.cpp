@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "engine/core/LogCapture.h"
-#include "game/production/CookingPot.h"
 #include "tests/game/workers/WorkerFarm.h"
 
 using engine::LogLevel;
@@ -91,21 +90,25 @@ std::vector<Completion> Completions() {
          12},
         {"collect", TasksToAccomplish::Interact, {1, 3},
          [](WorkerFarm& w, LittleGuy& g) {
-             engine::SceneObject& pot = w.scene().CreateObject("Pot");
-             pot.AddComponent<CookingPot>();
-             w.m().brain_HarvestableObjects.push_back(
-                 {&engine::ComponentTypeOf<CookingPot>(), engine::Ref<engine::SceneObject>(pot), true, true});
-             g.objectRef = engine::Ref<engine::SceneObject>(pot);
-             return std::function<bool()>([&w] { return !w.m().brain_HarvestableObjects[0].currentlyTargeted; });
+             g.objectRef = engine::Ref<engine::SceneObject>(w.Harvestable(&engine::ComponentTypeOf<CookingPot>(), true));
+             return std::function<bool()>([&w] { return !w.FirstHarvestableClaimed(); });
          },
          9},
         {"collect from a kind without a harvest", TasksToAccomplish::Interact, {1, 3},
          [](WorkerFarm& w, LittleGuy& g) {
-             engine::SceneObject& pot = w.scene().CreateObject("Pot");
-             w.m().brain_HarvestableObjects.push_back(
-                 {&engine::ComponentTypeOf<BuildingRef>(), engine::Ref<engine::SceneObject>(pot), true, true});
-             g.objectRef = engine::Ref<engine::SceneObject>(pot);
-             return std::function<bool()>([&w] { return !w.m().brain_HarvestableObjects[0].currentlyTargeted; });
+             g.objectRef = engine::Ref<engine::SceneObject>(w.Harvestable(&engine::ComponentTypeOf<BuildingRef>(), false));
+             return std::function<bool()>([&w] { return !w.FirstHarvestableClaimed(); });
+         },
+         9},
+        {"collect from a pot that lost its pot", TasksToAccomplish::Interact, {1, 3},
+         [](WorkerFarm& w, LittleGuy& g) {
+             g.objectRef = engine::Ref<engine::SceneObject>(w.Harvestable(&engine::ComponentTypeOf<CookingPot>(), false));
+             auto log = std::make_shared<engine::LogCapture>();
+             return std::function<bool()>([&w, log] {
+                 return log->ContainsFragment(LogLevel::Error,
+                                              "LittleGuy.CompleteTask() : Error Harvesting from a building; (source:0) ") &&
+                        !w.FirstHarvestableClaimed();
+             });
          },
          9},
         {"collect from nothing known", TasksToAccomplish::Interact, {1, 3}, Nothing, 0},

@@ -20,6 +20,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "game/farm/BuildingRef.h"
 #include "game/farm/Manager.h"
+#include "game/production/CookingPot.h"
 #include "game/production/ItemRef.h"
 #include "game/scene/WorkerTemplate.h"
 #include "game/shared/Item.h"
@@ -102,6 +103,15 @@ public:
         m().markets.emplace_back(ob);
         return b;
     }
+    // A building the worker brain knows about, listed as emptied through `listedAs`, with a
+    // cooking pot on it or without.
+    engine::SceneObject& Harvestable(const engine::ComponentType* listedAs, bool withPot) {
+        engine::SceneObject& pot = scene().CreateObject("Pot");
+        if (withPot) pot.AddComponent<CookingPot>();
+        m().brain_HarvestableObjects.push_back({listedAs, engine::Ref<engine::SceneObject>(pot), true, true});
+        return pot;
+    }
+    bool FirstHarvestableClaimed() { return m().brain_HarvestableObjects.front().currentlyTargeted; }
     // A collider on "Buildings" over the object's cell, and the graph scanned again.
     void Block(engine::SceneObject& ob) {
         ob.SetLayer(6);

@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "engine/core/LogCapture.h"
-#include "game/production/CookingPot.h"
 #include "tests/game/workers/WorkerFarm.h"
 
 using engine::LogLevel;
@@ -44,12 +43,8 @@ TEST(GivingUp, APathErrorFreesTheClaimAndCountsNothing) {
         {"weed", TasksToAccomplish::Weed, cellTask(TasksToAccomplish::Weed)},
         {"collect", TasksToAccomplish::Interact,
          [](WorkerFarm& w, LittleGuy& g) {
-             engine::SceneObject& pot = w.scene().CreateObject("Pot");
-             pot.AddComponent<CookingPot>();
-             w.m().brain_HarvestableObjects.push_back(
-                 {&engine::ComponentTypeOf<CookingPot>(), engine::Ref<engine::SceneObject>(pot), true, true});
-             g.SetTask({1, 3}, TasksToAccomplish::Interact, 1.5f, &pot);
-             return std::function<bool()>([&w] { return !w.m().brain_HarvestableObjects[0].currentlyTargeted; });
+             g.SetTask({1, 3}, TasksToAccomplish::Interact, 1.5f, &w.Harvestable(&engine::ComponentTypeOf<CookingPot>(), true));
+             return std::function<bool()>([&w] { return !w.FirstHarvestableClaimed(); });
          }},
         {"carry", TasksToAccomplish::Carry,
          [](WorkerFarm& w, LittleGuy& g) {
@@ -77,6 +72,20 @@ TEST(GivingUp, APathErrorFreesTheClaimAndCountsNothing) {
         EXPECT_EQ(w.journal().Count(AchievementStat::taskCompleted), 0) << c.name;
         EXPECT_FALSE(g.hasPath) << "an error result is never stored";
     }
+}
+
+TEST(GivingUp, AnEmptyPathIsNeverFollowedAndTheTaskIsGivenUp) {
+    WorkerFarm w;
+    LittleGuy& g = w.guy();
+    g.SetTask({1, 1}, TasksToAccomplish::Water, 1.5f);
+    g.GrabPath();
+    engine::LogCapture log;
+    g.OnPathComplete(engine::Path{});
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "ReturnedEmptyPath"));
+    EXPECT_FALSE(g.hasPath);
+    EXPECT_FALSE(g.searchingForPath);
+    ASSERT_GT(w.RunUntilIdle(g, 5), 0);
+    EXPECT_EQ(w.journal().Count(AchievementStat::taskCompleted), 0);
 }
 
 TEST(GivingUp, AMeetupWhosePartnerGivesUpEndsForBoth) {

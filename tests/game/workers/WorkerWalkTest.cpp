@@ -153,3 +153,41 @@ TEST(WorkerWalk, AnUnreachableTargetIsWalkedToItsNearestNodeAndWorkedThere) {
     EXPECT_TRUE(w.Cell(2, 2)->isWatered) << "the effect lands on the task's own cell";
     EXPECT_EQ(g.levelup_ExpValue, 3);
 }
+
+TEST(WorkerWalk, TheCellsUnderfootGiveTheFloorBonusAndTheFootstepGround) {
+    WorkerFarm w;
+    LittleGuy& g = w.guy();
+    w.Cell(2, 3)->floorData = std::make_shared<Manager::BuildingRefInTile>();
+    g.SetTask({1, 3}, TasksToAccomplish::Water, 1.5f);
+    ASSERT_GT(w.RunUntil([&] { return g.lastTile == engine::Vec2i(2, 3); }), 0);
+    EXPECT_FLOAT_EQ(g.speedAdd, 0.1f);
+    EXPECT_FALSE(g.onDirt);
+    ASSERT_GT(w.RunUntilIdle(g), 0);
+    EXPECT_FLOAT_EQ(g.speedAdd, 0.1f) << "the bonus stays off the floor";
+    g.SetTask({3, 2}, TasksToAccomplish::Water, 1.5f);
+    ASSERT_GT(w.RunUntil([&] { return g.lastTile == engine::Vec2i(3, 2); }), 0);
+    EXPECT_TRUE(g.onDirt);
+    EXPECT_EQ(g.currentData, w.Cell(3, 2));
+}
+
+TEST(WorkerWalk, TheRefillSpotIsTheNearestShoreAndItsSidesSetTheFacing) {
+    WorkerFarm w;
+    Manager& m = w.m();
+    LittleGuy& g = w.guy();
+    const auto shore = [](int x, int y, SideOfShore side, bool bottom) {
+        auto cell = std::make_shared<Manager::FarmTileData>();
+        cell->tilePos = {x, y};
+        return Manager::ShorlineWaterTile{cell, side, bottom};
+    };
+    m.allShorelineWaterTiles = {shore(0, 0, SideOfShore::Left, false), shore(3, 0, SideOfShore::NotSet, true)};
+    EXPECT_EQ(m.GetClosestShoreWaterTile({4, 0, 0}, &g), engine::Vec3i(3, 0, 0));
+    EXPECT_TRUE(g.shoreSideSet) << "raised by the farther one, visited first";
+    EXPECT_FALSE(g.wateringCanForceFlipDirection);
+    EXPECT_TRUE(g.bottomSideShore);
+    m.allShorelineWaterTiles = {shore(6, 2, SideOfShore::Right, false)};
+    g.shoreSideSet = g.bottomSideShore = false;
+    EXPECT_EQ(m.GetClosestShoreWaterTile({4, 0, 0}, &g), engine::Vec3i(6, 2, 0));
+    EXPECT_TRUE(g.shoreSideSet && g.wateringCanForceFlipDirection);
+    m.allShorelineWaterTiles.clear();
+    EXPECT_EQ(m.GetClosestShoreWaterTile({4, 0, 0}, nullptr), engine::Vec3i(0, 0, 0)) << "no shore: the origin";
+}
