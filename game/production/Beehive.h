@@ -1,8 +1,11 @@
 #pragma once
-// The beehive. Only the stored-pollen record exists so far; the save records hold it.
+// The beehive. So far the stored-pollen record the save records hold, and what a collecting
+// worker calls; the beehive fills in the rest.
 #include <cstdint>
 
-class Beehive {
+#include "engine/core/Component.h"
+
+class Beehive : public engine::Component {
 public:
     // One kind of pollen stored in a hive, with how much of it the hive holds.
     struct Pollen {
@@ -11,4 +14,7 @@ public:
 
         friend bool operator==(const Pollen&, const Pollen&) = default;
     };
+
+    // A worker takes the hive's honey.
+    virtual void Harvest();
 };

@@ -1,0 +1,4 @@
+#include "game/production/Beehive.h"
+
+// Built with the beehive.
+void Beehive::Harvest() {}
