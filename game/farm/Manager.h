@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -162,6 +163,26 @@ public:
         engine::Ref<LittleGuy> guyRef;
         engine::Ref<engine::RichText> nameText;
         engine::Ref<engine::RichText> taskText;
+    };
+    // ---- worker road: requests and harvestable buildings (filled by the worker brain) ----
+    // A building's open request for an item. Shared: a supplying worker keeps it after it
+    // leaves the list.
+    struct RequestedItem {
+        const Item* itemRef = nullptr;
+        // Items still to be sent.
+        int amountRequested = 0;
+        // Items promised to workers on their way to storage, not yet taken out.
+        int currentItemsWaitingToBeRetrieved = 0;
+        engine::Ref<BuildingRef> buildingWhoRequested;
+    };
+    // A production building or animal the brain knows about, matched by its object.
+    struct HarvestableObject {
+        // The component a worker empties on it (CookingPot, Beehive, TreeTapController,
+        // JuiceBarrel, FishTrap or Animal).
+        const engine::ComponentType* scriptToAccess = nullptr;
+        engine::Ref<engine::SceneObject> objectRef;
+        bool availableForHarvest = false;
+        bool currentlyTargeted = false;
     };
     // One grid cell (defined in farm/FarmTileData.h, included at the end of this file).
     struct FarmTileData;
@@ -572,6 +593,13 @@ public:
     // Carry, harvest, plant, water.
     virtual std::array<bool, 4> LGH_CheckButtonStuff(GuyType type);
     virtual void LGH_SetGuyAmountText();
+
+    // ------------------------------------------------------------------ worker road (workers/ManagerRefill.cpp)
+
+    // The refill spot of a worker's watering can: the shoreline water cell nearest the cell
+    // (the first of equal ones; (0, 0, 0) when there is none). With a worker, the shore's sides
+    // raise its refill facing.
+    engine::Vec3i GetClosestShoreWaterTile(engine::Vec3i personTilePos, LittleGuy* guy);
 
     // ------------------------------------------------------------------ inventory and gold (production/ManagerInventory.cpp)
 
@@ -1086,6 +1114,13 @@ public:
     std::vector<LittleGuyTab> lgh_guyTabs;
     GuyType lgh_currentSortGuyType = GuyType::Undefined;
     std::vector<engine::Ref<engine::RectTransform>> littleGuyTabButtonsList;
+
+    // ---- worker road ----
+    // The storage building's record: deliveries of this kind go into the inventory.
+    const BuildingData* storage = nullptr;
+    // The focus boxes' two pictures: [0] unticked, [1] ticked.
+    std::array<engine::SpritePtr, 2> focusButtonCheckBoxes;
+    std::vector<HarvestableObject> brain_HarvestableObjects;
 
     // ---- inventory and gold ----
     int _gold = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The beehive. So far the stored-pollen record the save records hold, the base range of the
-// placing preview and what the pointer's hover calls; the beehive fills in the rest.
+// placing preview, what a collecting worker calls and what the pointer's hover calls; the
+// beehive fills in the rest.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -18,6 +19,8 @@ public:
     // The base range of a hive being placed (the range overlay's preview).
     static inline std::int32_t baseRangeEA = 3;
 
+    // A worker takes the hive's honey.
+    virtual void Harvest();
     // The pointer rests on the hive (true) or left it (false): its range overlay shows or hides.
     virtual void CheckBeehiveUIStuff(bool enable);
 };

@@ -1,4 +1,5 @@
 #include "game/production/CookingPot.h"
 
 // Built with the recipe machines.
+void CookingPot::Harvest() {}
 void CookingPot::EnableUI() {}

@@ -1,4 +1,5 @@
 #include "game/production/JuiceBarrel.h"
 
 // Built with the recipe machines.
+void JuiceBarrel::Harvest() {}
 void JuiceBarrel::EnableUI() {}

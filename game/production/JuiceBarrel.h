@@ -1,9 +1,12 @@
 #pragma once
-// The keg. So far only what the player's click calls; the recipe machines fill in the rest.
+// The keg. So far only what a collecting worker and the player's click call; the recipe
+// machines fill in the rest.
 #include "engine/core/Component.h"
 
 class JuiceBarrel : public engine::Component {
 public:
+    // A worker empties it of its finished goods.
+    virtual void Harvest();
     // The player clicked the building: its panel opens or closes.
     virtual void EnableUI();
 };

@@ -6,7 +6,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
@@ -23,7 +22,6 @@
 #include "game/interface/Translator.h"
 #include "game/production/HoneyPercentDisplayer.h"
 #include "game/scene/FarmScene.h"
-#include "game/workers/LittleGuy.h"
 #include "game/world/AudioManager.h"
 
 using engine::Color;
@@ -37,7 +35,6 @@ namespace {
 
 // World-space interface is laid out in pixels, 16 to a world unit.
 constexpr float kPixelsPerUnit = 16.0f;
-constexpr int kInteractiblesLayer = 7;
 // The highlighter lies on the ground, over every tilemap and under what stands on the farm.
 constexpr const char* kHighlighterLayer = "Ground";
 constexpr int kHighlighterOrder = 14;
@@ -197,15 +194,5 @@ void BuildFarmPointer(engine::Scene& scene, Manager& m) {
         wobble.SetLoop(true);
         if (const engine::AudioSource* sfx = audio->sfxSource.Get()) wobble.SetOutputGroup(sfx->outputGroup());
         audio->sfxWobbleSource = Ref<engine::AudioSource>(wobble);
-    }
-
-    // The pointer's ray finds the scene's workers.
-    for (LittleGuy* guy : scene.FindAll<LittleGuy>(true)) {
-        SceneObject& ob = guy->object();
-        ob.SetLayer(kInteractiblesLayer);
-        if (ob.GetComponent<engine::BoxCollider>()) continue;
-        auto& collider = ob.AddComponent<engine::BoxCollider>();
-        collider.SetSize(Vec2(0.75f, 1.0f));
-        collider.SetOffset(Vec2(0.0f, 0.45f));
     }
 }

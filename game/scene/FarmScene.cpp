@@ -11,6 +11,9 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "engine/content/Content.h"
+#include "engine/core/LayerMask.h"
+#include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/pathfinding/PathFinder.h"
 #include "engine/render/Camera.h"
@@ -44,7 +47,9 @@
 #include "game/save/HolderOfAllThingsGlorious.h"
 #include "game/save/SaveManager.h"
 #include "game/save/SaveSystem.h"
+#include "game/scene/WorkerTemplate.h"
 #include "game/shared/BuildingData.h"
+#include "game/shared/LittleGuyRequirements.h"
 #include "game/workers/LittleGuy.h"
 #include "game/world/AudioManager.h"
 #include "game/world/DayNightHandler.h"
@@ -103,6 +108,8 @@ FarmLayout FarmLayout::Tiny() {
 engine::SpritePtr SpriteNamed(const std::string& name) { return engine::SpriteRegistry::Global().GetSprite(name); }
 
 namespace {
+
+constexpr int kBuildingsLayer = 6;
 
 // A tile of that sprite. The tint tells placeholder tiles apart; real art shows its own colours.
 std::shared_ptr<engine::Tile> MakeTile(const std::string& name, Color tint) {
@@ -378,12 +385,27 @@ void BuildForestAndTools(engine::Scene& scene, const FarmLayout& l, Manager& m) 
     }
 }
 
+// The worker kinds, the focus boxes' pictures and the scene's workers: Starters made from the
+// template (walk 1, carry 2, as a loaded Starter gets).
+void BuildWorkers(engine::Scene& scene, Manager& m, const FarmLayout& l) {
+    if (SaveManager* save = scene.FindFirst<SaveManager>(true))
+        save->allLittleGuyTypes = LittleGuyRequirements::LoadAll(engine::Content::Shared());
+    m.focusButtonCheckBoxes = {SpriteNamed("ui_focusBox_0"), SpriteNamed("ui_focusBox_1")};
+    const engine::Template worker = WorkerTemplate();
+    for (std::size_t i = 0; i < l.workerCells.size(); ++i) {
+        const Vec3 at(l.workerCells[i].x + 0.5f, l.workerCells[i].y + 0.5f, 0.0f);
+        SceneObject& guyOb = scene.Instantiate(worker, at, engine::Quaternion::identity());
+        guyOb.SetName("LittleGuy " + std::to_string(i));
+        guyOb.GetComponent<LittleGuy>()->SetLittleGuyType(GuyType::Starter, nullptr);
+    }
+}
+
 }  // namespace
 
 void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     const FarmLayout& l = options.layout;
-    engine::Layers::SetName(6, "Buildings");
-    engine::Layers::SetName(7, "Interactibles");
+    engine::Layers::SetName(kBuildingsLayer, "Buildings");
+    engine::Layers::SetName(kWorkerLayer, "Interactibles");
 
     // Camera over the owned land.
     SceneObject& cameraOb = scene.CreateObject("Main Camera");
@@ -428,9 +450,14 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     PaintFarm(l, tiles, m);
     m.menuTreeHolder = Ref<engine::Transform>(scene.CreateObject("MenuTrees").transform());
 
-    // The path finder over the grid.
+    // The path finder over the grid and down over the river rows (their shore cells are where
+    // workers refill). Only buildings block: building tiles with a collider kind, and building
+    // objects' colliders on "Buildings".
     auto& finder = scene.CreateObject("AStar").AddComponent<engine::PathFinder>();
-    finder.SetGrid(Vec3(static_cast<float>(l.farm.x), static_cast<float>(l.farm.y), 0.0f), l.farm.width, l.farm.height);
+    finder.SetGrid(Vec3(static_cast<float>(l.farm.x), static_cast<float>(l.farm.y - l.riverRows), 0.0f), l.farm.width,
+                   l.farm.height + l.riverRows);
+    finder.obstacleMask = engine::LayerMask::FromLayer(kBuildingsLayer);
+    finder.obstacleTilemaps.emplace_back(m.buildingTilemap->object());
 
     BuildServices(scene, options, tiles.forest, tiles.pond);
     // The river's shore: its top row, along the farm's lower edge. The river service computes it
@@ -448,18 +475,12 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     // The scene's storage building on the building layer, and its workers.
     SceneObject& storage = scene.CreateObject("Storage");
     storage.SetTag("Building");
-    storage.SetLayer(6);
+    storage.SetLayer(kBuildingsLayer);
     storage.transform().SetPosition(Vec3(l.storageCell.x + 0.5f, l.storageCell.y + 0.5f, 0.0f));
     storage.AddComponent<BuildingRef>().dataRef = &StorageRecord();
     storage.AddComponent<engine::SpriteRenderer>().SetSprite(SpriteNamed("storage"));
-    for (std::size_t i = 0; i < l.workerCells.size(); ++i) {
-        SceneObject& guyOb = scene.CreateObject("LittleGuy " + std::to_string(i));
-        guyOb.SetTag("Guy");
-        guyOb.transform().SetPosition(Vec3(l.workerCells[i].x + 0.5f, l.workerCells[i].y + 0.5f, 0.0f));
-        auto& guy = guyOb.AddComponent<LittleGuy>();
-        guy.type = GuyType::Starter;
-        guyOb.AddComponent<engine::SpriteRenderer>().SetSprite(SpriteNamed("littleguy"));
-    }
+    m.storage = &StorageRecord();
+    BuildWorkers(scene, m, l);
 
     // ---- the pointer: the market's record, the storage's collider for the pointer's ray, and
     // the pointer's own pieces.

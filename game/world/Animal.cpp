@@ -1,4 +1,5 @@
 #include "game/world/Animal.h"
 
 // Built with the animals.
+void Animal::Harvest() {}
 void Animal::Pickup() {}

@@ -1,5 +1,6 @@
 #pragma once
-// A farm animal. So far only what the player's grab and drop call; the animals fill in the rest.
+// A farm animal. So far only what a collecting worker and the player's grab and drop call; the
+// animals fill in the rest.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -12,6 +13,8 @@ public:
     // The animal's picture: on the "Hovering" layer while carried.
     engine::Ref<engine::SpriteRenderer> spriteRenderer;
 
+    // A worker collects what the animal produced.
+    virtual void Harvest();
     // Toggles the held state: lifted by the player, or put down again.
     virtual void Pickup();
 };
