@@ -35,9 +35,11 @@ namespace {
 
 // World-space interface is laid out in pixels, 16 to a world unit.
 constexpr float kPixelsPerUnit = 16.0f;
-// The highlighter lies on the ground, over every tilemap and under what stands on the farm.
-constexpr const char* kHighlighterLayer = "Ground";
-constexpr int kHighlighterOrder = 14;
+// The highlighter marks its cell over what stands there; what is carried and the held sprite
+// draw over it.
+constexpr const char* kHighlighterLayer = "Default";
+constexpr int kHighlighterOrder = 100;
+constexpr const char* kCarriedLayer = "Hovering";
 constexpr float kTextSize = 34.0f;
 
 // The palette's white, gold and leaf green.
@@ -139,6 +141,9 @@ void BuildSelectedItemBox(SceneObject& canvas, Manager& m) {
 // The sickle's ring: a dim ring with the progress drawn over it, beside the cursor.
 void BuildHarvestRing(engine::Scene& scene, Manager& m) {
     CursorHandler* cursor = scene.FindFirst<CursorHandler>();
+    if (cursor) {
+        if (engine::SpriteRenderer* held = cursor->heldSpr.Get()) held->SetSortingLayerName(kCarriedLayer);
+    }
     SceneObject& ringOb =
         cursor ? cursor->object().CreateChild<RectTransform>("ClickHarvestHold") : scene.CreateObject<RectTransform>("ClickHarvestHold");
     ringOb.AddComponent<engine::Canvas>().SetRenderMode(engine::RenderMode::WorldSpace);

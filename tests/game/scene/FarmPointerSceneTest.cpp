@@ -36,7 +36,8 @@ TEST(FarmPointerScene, WiresTheHighlighterRingBoxAndColours) {
     ASSERT_EQ(m.highlighterObject->childCount(), 2);
     auto* tinted = m.highlighterObject->GetChild(1).GetComponent<engine::SpriteRenderer>();
     ASSERT_NE(tinted, nullptr);
-    EXPECT_EQ(tinted->sortingLayerName(), "Ground");
+    EXPECT_EQ(tinted->sortingLayerName(), "Default");
+    EXPECT_EQ(CursorHandler::instance->heldSpr->sortingLayerName(), "Hovering") << "over the highlighter";
 
     ASSERT_TRUE(m.clickHarvestHoldOb && m.clickHarvestHoldImage);
     EXPECT_FALSE(m.clickHarvestHoldOb->activeSelf());
