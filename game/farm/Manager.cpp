@@ -88,6 +88,9 @@ void Manager::OnCreated() {
     RegisterOperation("SortInventoryItems", &Manager::SortInventoryItemsSelectedTab);
     RegisterOperation("CheckPersonCreatorsMissingItems", &Manager::CheckPersonCreatorsMissingItems);
     RegisterOperation("SeedPopupTutorial", &Manager::SeedPopupTutorial);
+    RegisterOperation("Enable_AxeTool", &Manager::Enable_AxeTool);
+    RegisterOperation("Enable_SickleTool", &Manager::Enable_SickleTool);
+    RegisterOperation("DisableAxeNSickle", &Manager::DisableAxeNSickle);
 
     // 2. This touch build hides the software cursor.
     CursorHandler* cursorHandler = cursor.Get();

@@ -401,11 +401,66 @@ public:
     void CS_EPress();
     void CS_QPress();
 
+    // ------------------------------------------------------------------ harvesting (farm/ManagerHarvest.cpp)
+
+    // Harvests the cell's crop: a producer gives one produce and recharges, a crop with
+    // regrowths left regrows, a spent crop goes (a tree falls). True when something was harvested
+    // or cleared. tile none: the record at tilePos. guy none: the sickle or a land purchase.
+    virtual bool HarvestPlant(engine::Vec2i tilePos, LittleGuy* guy, std::shared_ptr<FarmTileData> tile,
+                              bool wasPurchasedTile);
+    // Drops one harvest's yield, or starts the fall of a tree on its final harvest. forceFinal:
+    // judged as the final harvest whatever the crop's regrowths (a purchase clears the cell).
+    void Harvest(const std::shared_ptr<FarmTileData>& tile, LittleGuy* guy, bool forceFinal = false);
+    void Produce(FarmTileData& data);
+    // The crop stays after this harvest.
+    static bool IsNotFinalHarvest(const FarmTileData& tile);
+    void RemoveTreeTapFromTree(FarmTileData& tile);
+    // The fall of a felled tree, away from the worker; its items drop where it lands.
+    engine::Routine HarvestTree(std::shared_ptr<FarmTileData> tile, engine::Vec2 pos, engine::Ref<engine::Transform> obj,
+                                const PlantData* data, engine::Ref<LittleGuy> guy,
+                                engine::Ref<engine::SpriteRenderer> render);
+    void TreeHarvestItemSpawnInternals(const PlantData& data, engine::Vec2 pos, int pushDir, int length,
+                                       bool wasHarvestableAtStart);
+    virtual bool HarvestWeed(engine::Vec2i tilePos);
+    // Ripe for the sickle: a producer with produce ready, any other crop fully grown.
+    static bool SickleHarvestable(const FarmTileData* tile);
+    void HitPlant(engine::Transform* plantToShake, const engine::Transform* objColliding, bool particlesEnabled,
+                  bool quickShake, bool forceShakeByHand);
+
     // ------------------------------------------------------------------ forest and land (farm/ManagerForest.cpp)
 
     virtual void SetupForest(float delta);
     virtual void SetupMenuForest(float delta);
     virtual void CheckPurchasableLand();
+    // Makes, plants and part-grows a plant (the forest's trees).
+    void CreateGrownPlant(const std::shared_ptr<FarmTileData>& tile, const PlantData* data, engine::Vec3 placementPos,
+                          bool isPlant, float delta, bool isForest, engine::Transform* parentTransform);
+    // The forest kind of a column at that distance from column 0.
+    const PlantData* HandleForestTreeType(float distance);
+    int GetLandPurchasePrice() const;
+    // The farm tilemap holds a tile at currentPos that is not the forest tile.
+    bool CheckSideTilePurchaseable(engine::Vec3i currentPos, const engine::TileBase* forestTile) const;
+    void PurchaseLand(bool mouseDown);
+    void DisableAxeNSickle();
+    void Popup_CantPlaceTree();
+    void Popup_CantPlaceSeed();
+    // A random cell near currentPos inside the debug tilemap's bounds (wandering, crows).
+    engine::Vec3i GetRandomPointInFarmArea(bool close, engine::Vec3i currentPos);
+
+    // ------------------------------------------------------------------ called by harvesting and the forest, built later
+
+    // The hover judgement of hoveredData (farm/ManagerHover.cpp).
+    virtual void CheckTile();
+    // Leaves build and destruction mode, applying both.
+    void DisableBuildingMoveOrDestruct();
+    // Takes the object building off the cell (farm/ManagerDestruction.cpp).
+    virtual void RemoveBuildingObj(FarmTileData& data, const BuildingData* build, BuildingRef* reff, bool scan);
+    // The two tool hints (interface/ManagerTutorials.cpp).
+    virtual void Enable_Tutorial_SickleHarvest(bool enable);
+    virtual void Enable_Tutorial_AxeExpand(bool enable);
+    // Sways a plant object once (world/ManagerWind.cpp); ends by taking it off cooroutines.
+    virtual engine::Routine ShakePlant(engine::Ref<engine::Transform> plantToShake, int dirOverride,
+                                       bool particlesEnabled, bool quickShake);
 
     // ------------------------------------------------------------------ camera (farm/ManagerCamera.cpp)
 
@@ -763,6 +818,24 @@ public:
     std::vector<std::shared_ptr<FarmTileData>> menuTreeData;
     engine::Ref<engine::Transform> menuTreeHolder;
     engine::Vec3 treeMenuCenter;
+    bool menuForestSetup = false;
+    // Parent of the farm's forest trees.
+    engine::Ref<engine::Transform> mainGameTreeHolder;
+    // Forest cells bought so far (saved); a negative count reads as 0.
+    std::int32_t purchasedTileAmount = 0;
+    bool checkedPurchasable = false;
+    // The pointer is over a purchasable cell (set by the hover judgement).
+    bool overPurchasable = false;
+
+    // ---- harvesting ----
+    // The organics drop: an ItemRef with the item and its sprite.
+    engine::Template organicsItem;
+
+    // ---- side bar and tool hints (read by harvesting and the forest, kept by the interface) ----
+    bool sideBarOpen = false;
+    bool sb_locked = false;
+    bool tutorial_sickleHarvestDone = false;
+    bool tutorial_axeExpandDone = false;
 
     // ---- held seed and tools ----
     bool cs_Empty = true;

@@ -11,6 +11,13 @@ void Manager::SetSortingVisibility() {}
 void Manager::SetSortingLayerTo(int /*layer*/) {}
 void Manager::SetSortingLayerButtons(int /*layer*/) {}
 
-// ---------------------------------------------------------------------------- called by the secondary button and the keys
+// ---------------------------------------------------------------------------- called by the secondary button, keys and tools
 void Manager::CheckBuildMode() {}
 void Manager::SortingVisible() {}
+
+void Manager::DisableBuildingMoveOrDestruct() {
+    buildMode = false;
+    destructionMode = false;
+    CheckBuildMode();
+    CheckDestructionMode();
+}

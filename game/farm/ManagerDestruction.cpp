@@ -4,6 +4,8 @@
 
 void Manager::CheckDestructionLayers() {}
 
-// ---------------------------------------------------------------------------- called by the secondary button and the keys
+// ---------------------------------------------------------------------------- called by the secondary button, keys and tools
 void Manager::CheckDestructionMode() {}
 void Manager::DestructionModeButton() {}
+void Manager::RemoveBuildingObj(FarmTileData& /*data*/, const BuildingData* /*build*/, BuildingRef* /*reff*/,
+                                bool /*scan*/) {}

@@ -11,6 +11,7 @@
 #include "engine/math/Box3i.h"
 #include "engine/math/Random.h"
 #include "engine/render/Tilemap.h"
+#include "game/farm/CellSpan.h"
 #include "game/farm/Manager.h"
 #include "game/save/SaveManager.h"
 #include "game/world/RiverDetailManager.h"
@@ -22,13 +23,6 @@ constexpr float kEvaporationMin = 130.0f;
 constexpr float kEvaporationMax = 150.0f;
 
 const std::shared_ptr<Manager::FarmTileData> kNoTile;
-
-// The scan range of one axis: lower bound included, upper excluded, whatever the sign of size.
-struct Span {
-    int from;
-    int to;
-};
-Span AxisSpan(int position, int size) { return {std::min(position, position + size), std::max(position, position + size)}; }
 
 // A tile identity test that never takes "no tile" for an unset reference tile.
 bool IsTile(const engine::TileBase* tile, const std::shared_ptr<engine::TileBase>& wanted) {
@@ -76,8 +70,8 @@ void Manager::MakeGrid(int firstX, int firstY, int width, int height) {
 void Manager::SetTiles() {
     const engine::Tilemap& map = *farmTilemap;
     const engine::Box3i bounds = map.cellBounds();
-    const Span xs = AxisSpan(bounds.position.x, bounds.size.x);
-    const Span ys = AxisSpan(bounds.position.y, bounds.size.y);
+    const CellSpan xs = CellSpan::X(bounds);
+    const CellSpan ys = CellSpan::Y(bounds);
 
     // A grid that already exists (a load filled it) is kept as it is.
     if (tileData.empty() || (gridWidth == 0 && gridHeight == 0)) MakeGrid(xs.from, ys.from, xs.to - xs.from, ys.to - ys.from);
@@ -121,15 +115,10 @@ void Manager::CheckBuildingTiles() {
 
 void Manager::CheckForAllWaterTiles() {
     waterTiles.clear();
-    const engine::Box3i bounds = farmTilemap->cellBounds();
-    const Span xs = AxisSpan(bounds.position.x, bounds.size.x);
-    const Span ys = AxisSpan(bounds.position.y, bounds.size.y);
-    for (int x = xs.from; x < xs.to; ++x) {
-        for (int y = ys.from; y < ys.to; ++y) {
-            const std::shared_ptr<FarmTileData>& record = GetFarmTileAt(x, y);
-            if (record && record->isWaterTile) waterTiles.push_back(record);
-        }
-    }
+    ForEachCell(farmTilemap->cellBounds(), [&](int x, int y) {
+        const std::shared_ptr<FarmTileData>& record = GetFarmTileAt(x, y);
+        if (record && record->isWaterTile) waterTiles.push_back(record);
+    });
 
     RiverDetailManager& river = engine::Deref(RiverDetailManager::Instance(), "RiverDetailManager");
     river.RiverShoreChecked();

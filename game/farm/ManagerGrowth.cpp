@@ -17,6 +17,7 @@
 #include "engine/math/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
+#include "game/farm/CellSpan.h"
 #include "game/farm/Manager.h"
 #include "game/production/TreeTapController.h"
 #include "game/shared/BuildingData.h"
@@ -82,13 +83,6 @@ int TruncatedIndex(float v, int lo, int hi) {
 std::string CellText(const Manager::FarmTileData& tile) {
     return "(" + std::to_string(tile.tilePos.x) + ", " + std::to_string(tile.tilePos.y) + ")";
 }
-
-// Scan range of the farm tilemap's bounds on one axis.
-struct Span {
-    int from;
-    int to;
-};
-Span AxisSpan(int position, int size) { return {std::min(position, position + size), std::max(position, position + size)}; }
 
 }  // namespace
 
@@ -205,16 +199,11 @@ void GuardedCell(const GrowthStep& step, const std::shared_ptr<Manager::FarmTile
 
 void Manager::Update_PlantGrowthHandler(float delta) {
     if (tileData.empty()) return;
-    const engine::Box3i bounds = farmTilemap->cellBounds();
-    const Span xs = AxisSpan(bounds.position.x, bounds.size.x);
-    const Span ys = AxisSpan(bounds.position.y, bounds.size.y);
     const GrowthStep step{*this, delta, false};
-    for (int x = xs.from; x < xs.to; ++x) {
-        for (int y = ys.from; y < ys.to; ++y) {
-            const std::shared_ptr<FarmTileData>& tile = GetFarmTileAt(x, y);
-            if (tile) GuardedCell(step, tile, "Update_PlantGrowthHandler() : Error, ");
-        }
-    }
+    ForEachCell(farmTilemap->cellBounds(), [&](int x, int y) {
+        const std::shared_ptr<FarmTileData>& tile = GetFarmTileAt(x, y);
+        if (tile) GuardedCell(step, tile, "Update_PlantGrowthHandler() : Error, ");
+    });
 }
 
 void Manager::Update_MenuGrowthHandler(float delta) {
@@ -347,16 +336,11 @@ bool Manager::WaterTile(engine::Vec2i tilePos) {
 
 std::shared_ptr<Manager::FarmTileData> Manager::GetAnyUnwateredTile() {
     if (tileData.empty()) return nullptr;
-    const engine::Box3i bounds = farmTilemap->cellBounds();
-    const Span xs = AxisSpan(bounds.position.x, bounds.size.x);
-    const Span ys = AxisSpan(bounds.position.y, bounds.size.y);
     std::vector<const std::shared_ptr<FarmTileData>*> found;
-    for (int x = xs.from; x < xs.to; ++x) {
-        for (int y = ys.from; y < ys.to; ++y) {
-            const std::shared_ptr<FarmTileData>& tile = GetFarmTileAt(x, y);
-            if (tile && !tile->locked && tile->isDirt && !tile->isWatered) found.push_back(&tile);
-        }
-    }
+    ForEachCell(farmTilemap->cellBounds(), [&](int x, int y) {
+        const std::shared_ptr<FarmTileData>& tile = GetFarmTileAt(x, y);
+        if (tile && !tile->locked && tile->isDirt && !tile->isWatered) found.push_back(&tile);
+    });
     if (found.empty()) return nullptr;
     const std::shared_ptr<FarmTileData>& chosen = *engine::Random::RandomElement(found);
     chosen->currentlyTargeted = true;

@@ -7,3 +7,6 @@ void Manager::Update_DeselectHeldBuilding() {}
 void Manager::CursorShowHeldItem(float /*delta*/) {}
 void Manager::Update_ManageUISeedDisplay(float /*delta*/) {}
 void Manager::HighlighterPolish(engine::Vec3 /*target*/, float /*delta*/) {}
+
+// ---- called by harvesting and the forest
+void Manager::CheckTile() {}

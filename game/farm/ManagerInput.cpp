@@ -206,7 +206,3 @@ void Manager::Update_AnimalNameField() {
     }
 }
 
-// ---------------------------------------------------------------------------- axe and sickle
-// The switches themselves come with the tools; until then the keys reach these.
-void Manager::Enable_AxeTool() {}
-void Manager::Enable_SickleTool() {}

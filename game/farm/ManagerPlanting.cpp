@@ -118,6 +118,9 @@ void Manager::CreateSeedObject(const std::shared_ptr<FarmTileData>& tile, const 
         cell.objectRef = Ref<engine::SpriteRenderer>(renderer);
         cell.cropData = data;
         cell.producedXTimes = 0;
+        // A final harvest leaves the last crop's produce flag set; a new crop starts without one.
+        cell.isProducable = false;
+        cell.produceTime = 0.0f;
         cell.regrowthsLeft = plant.regrowthStages;
         if (!isForest && audioManagerSet) {
             if (AudioManager* audio = audioManager.Get()) audio->PlaySoundKind(audio->tos, AudioManager::kPlantPlace);

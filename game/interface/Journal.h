@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/shared/AchievementStat.h"
 
 namespace engine {
 class RectTransform;
@@ -31,4 +32,10 @@ public:
     void OnCreated() override;
     // Prepares the journal once at start-up.
     virtual void StartStuff();
+
+    // The only way a statistic changes: adds amount (at least 1), or with set stores it. It
+    // reaches the journal instance (else the first in the scene) through StatAdjusted.
+    static void UpAchievementStat(AchievementStat stat, int amount, bool set);
+    // Counting comes with the achievements; until then a change is only heard here.
+    virtual void StatAdjusted(AchievementStat stat, int amount, bool set);
 };

@@ -4,3 +4,7 @@
 
 void Manager::Enable_Tutorial_MarkForHarvest(bool /*enable*/) {}
 void Manager::SeedPopupTutorial() {}
+
+// ---- called by harvesting and the forest
+void Manager::Enable_Tutorial_SickleHarvest(bool /*enable*/) {}
+void Manager::Enable_Tutorial_AxeExpand(bool /*enable*/) {}

@@ -1,3 +1,5 @@
 #include "game/production/TreeTapController.h"
 
 void TreeTapController::SetWaitingForTree(bool waiting, bool /*fromStart*/) { waitingForTreeToGrow = waiting; }
+
+void TreeTapController::HarvestTap() {}

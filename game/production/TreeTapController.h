@@ -11,4 +11,7 @@ public:
     // Called when the tap is placed on a growing tree (true), when its tree becomes full grown
     // (false) and by the load. fromStart has no effect.
     virtual void SetWaitingForTree(bool waiting, bool fromStart);
+    // Empties the tap, dropping its product (a collecting worker, or the tap taken off a felled
+    // tree). Built with the tree tap.
+    virtual void HarvestTap();
 };

@@ -76,7 +76,12 @@ void SaveManager::LoadMenuStuff() {
         return;
     }
     const float delta = engine::Time::delta();
+    // The menu forest is planted while the main menu shows, so its trees stay out of the farm's
+    // forest; the menu then closes for the farm.
+    engine::SceneObject* menu = manager->mainMenu.Get();
+    if (menu) menu->SetActive(true);
     manager->SetupMenuForest(delta);
+    if (menu) menu->SetActive(false);
     currentSaveSlotSelected = 0;
     didntHaveLoadFileAtStart = true;
     engine::Log::Info("no load file for mainMenu.");

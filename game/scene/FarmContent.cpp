@@ -1,6 +1,7 @@
 #include "game/scene/FarmContent.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/content/Content.h"
@@ -13,6 +14,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Tilemap.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -22,6 +24,7 @@
 #include "game/interface/Translator.h"
 #include "game/production/ItemRef.h"
 #include "game/production/ItemTracker.h"
+#include "game/shared/Item.h"
 #include "game/shared/PlantData.h"
 
 using engine::Color;
@@ -33,6 +36,7 @@ using engine::Vec2;
 namespace {
 
 constexpr int kInventoryTabs = 4;
+constexpr const char* kOrganicsItemId = "organics";
 
 RectTransform& Ui(SceneObject& parent, const std::string& name, Vec2 anchored, Vec2 size) {
     SceneObject& ob = parent.CreateChild<RectTransform>(name);
@@ -146,4 +150,42 @@ void BuildFarmContent(engine::Scene& scene, Manager& m) {
     pool.emptyItemRef = WorldItemTemplate();
 
     BuildInventoryPanel(scene, m);
+
+    // ---- harvesting: the organics drop of a crop cleared before it ripened
+    const Item* organics = content.FindById<Item>("Items", kOrganicsItemId);
+    if (!organics) throw std::runtime_error(std::string("BuildFarmContent() : no item with Id ") + kOrganicsItemId);
+    m.organicsItem = engine::Template("OrganicsItem", [organics](SceneObject& root) {
+        root.AddComponent<engine::SpriteRenderer>().SetSprite(organics->displaySprite);
+        root.AddComponent<ItemRef>().itemRef = organics;
+    });
+}
+
+namespace {
+
+void CheckTree(const PlantData& plant) {
+    if (!plant.IsTree()) return;
+    if (!plant.treeTrunkSprite || !plant.treeShadowSprite)
+        throw std::runtime_error("Plant " + plant.name + ": a tree needs trunk and shadow pictures");
+    if (plant.growthIndexToHopBackToOnProduce < 0 ||
+        plant.growthIndexToHopBackToOnProduce >= static_cast<int>(plant.growthSprites.size()))
+        throw std::runtime_error("Plant " + plant.name + ": the hop-back picture " +
+                                 std::to_string(plant.growthIndexToHopBackToOnProduce) + " is past its " +
+                                 std::to_string(plant.growthSprites.size()) + " growth pictures");
+}
+
+}  // namespace
+
+void CheckForestContent(const Manager& m) {
+    if (m.forestPlants.size() < 6)
+        throw std::runtime_error("The forest needs six or more kinds; the scene has " + std::to_string(m.forestPlants.size()));
+    for (const PlantData* plant : m.forestPlants) {
+        if (!plant) throw std::runtime_error("The forest lists an empty kind");
+        if (plant->producer || plant->regrowthStages > 0 || plant->infiniteRegrow)
+            throw std::runtime_error("Plant " + plant->name + ": a forest kind must not produce or regrow");
+        CheckTree(*plant);
+    }
+    for (const PlantData* plant : engine::Content::Shared().LoadAll<PlantData>("Plants")) CheckTree(*plant);
+    const engine::Tilemap* menu = m.mainMenuTilemap.Get();
+    if (!menu || menu->tileCount() < 2)
+        throw std::runtime_error("The main-menu tilemap needs two or more painted cells for its forest");
 }

@@ -13,3 +13,9 @@ inline constexpr const char* kForestPlantNames[] = {"Tree_Oak",   "Tree_Pine",  
                                                     "Tree_Birch", "Tree_SilverBirch", "Tree_PaperBirch"};
 
 void BuildFarmContent(engine::Scene& scene, Manager& m);
+
+// Throws, naming the record, when the forest cannot be planted or felled as the farm needs: fewer
+// than six forest kinds, a forest kind that produces or regrows, a tree without trunk and shadow
+// pictures or with a hop-back picture past its last, or a main-menu tilemap with fewer than two
+// painted cells.
+void CheckForestContent(const Manager& m);

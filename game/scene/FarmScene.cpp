@@ -30,6 +30,7 @@
 #include "engine/ui/Slider.h"
 #include "game/farm/BuildingRef.h"
 #include "game/farm/Manager.h"
+#include "game/farm/Sign.h"
 #include "game/interface/BuildControlManager.h"
 #include "game/interface/CursorHandler.h"
 #include "game/interface/FontManager.h"
@@ -46,6 +47,7 @@
 #include "game/world/DayNightHandler.h"
 #include "game/world/PondDetailManager.h"
 #include "game/world/RiverDetailManager.h"
+#include "game/world/CreatureSearchManager.h"
 
 using engine::Color;
 using engine::Ref;
@@ -336,6 +338,37 @@ void BuildServices(engine::Scene& scene, const FarmSceneOptions& options, const 
     scene.CreateObject("BuildControlManager").AddComponent<BuildControlManager>();
 }
 
+// ---- harvesting and the forest: the main menu, the forest's holder, the crop sign and the
+// world tool buttons.
+void BuildForestAndTools(engine::Scene& scene, const FarmLayout& l, Manager& m) {
+    SceneObject* canvas = scene.FindRoot("Canvas");
+    // The main menu's panel: shown while the menu is up (the save service hides it to start a farm).
+    m.mainMenu = Ref<SceneObject>(Ui(*canvas, "MainMenu", Vec2(0, 0), Vec2(1920, 1080)).object());
+    m.mainGameTreeHolder = Ref<engine::Transform>(scene.CreateObject("ForestTrees").transform());
+    scene.CreateObject("CreatureSearchManager").AddComponent<CreatureSearchManager>();
+
+    // The sign below the starting dirt's first column, with the picture of the crop above it.
+    SceneObject& signOb = scene.CreateObject("Sign");
+    signOb.transform().SetPosition(Vec3(l.dirt.x + 0.5f, l.dirt.y - 0.5f, 0.0f));
+    signOb.AddComponent<engine::SpriteRenderer>().SetSprite(SpriteNamed("sign"));
+    Sign& sign = signOb.AddComponent<Sign>();
+    SceneObject& signPlant = signOb.CreateChild("SignPlant");
+    signPlant.transform().SetLocalPosition(Vec3(0.0f, 0.1f, 0.0f));
+    signPlant.transform().SetLocalScale(Vec3(0.5f, 0.5f, 1.0f));
+    auto& plantRenderer = signPlant.AddComponent<engine::SpriteRenderer>();
+    plantRenderer.SetSortingOrder(1);
+    sign.displayPlantRender = Ref<engine::SpriteRenderer>(plantRenderer);
+
+    // The axe, the sickle and the tools-off switch.
+    const std::pair<const char*, const char*> tools[] = {
+        {"AxeButton", "Enable_AxeTool"}, {"SickleButton", "Enable_SickleTool"}, {"ToolsOffButton", "DisableAxeNSickle"}};
+    float x = -880.0f;
+    for (const auto& [name, operation] : tools) {
+        ButtonAt(*canvas, name, Vec2(x, -400), Vec2(80, 80)).onClick.AddPersistentListener(m, operation);
+        x += 100.0f;
+    }
+}
+
 }  // namespace
 
 void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
@@ -400,6 +433,8 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     }
     BuildInterface(scene, m);
     BuildFarmContent(scene, m);
+    BuildForestAndTools(scene, l, m);
+    CheckForestContent(m);
 
     // The scene's storage building on the building layer, and its workers.
     SceneObject& storage = scene.CreateObject("Storage");

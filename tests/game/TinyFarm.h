@@ -75,8 +75,12 @@ public:
     Manager& manager() { return *scene().FindFirst<Manager>(true); }
     RecordingManager& recorder() { return dynamic_cast<RecordingManager&>(manager()); }
 
-    // Starts the farm by hand (for farms built with startFarm false).
-    void Start(bool loaded = false) { manager().AllStartStuff(loaded, engine::Time::delta()); }
+    // Starts the farm by hand (for farms built with startFarm false), closing the main menu first
+    // as the save service does.
+    void Start(bool loaded = false) {
+        if (engine::SceneObject* menu = manager().mainMenu.Get()) menu->SetActive(false);
+        manager().AllStartStuff(loaded, engine::Time::delta());
+    }
     void Step(int frames = 1) { world_.StepFrames(frames); }
 
 private:

@@ -5,11 +5,13 @@
 //
 //   CropFarm farm;                    // a new farm, started at scene start
 //   auto cell = farm.Cell(2, 2);      // dry soil of the tiny layout; (3, 2) too, (2, 2) is wet
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -42,12 +44,37 @@ public:
         if (failUnlock) throw std::runtime_error("unlock failed");
         Manager::CheckItemForUnlocked(item);
     }
+
+    // The later features harvesting and the forest call into, by name in call order.
+    std::vector<std::string> hooks;
+    int HookCount(const std::string& name) const {
+        return static_cast<int>(std::count(hooks.begin(), hooks.end(), name));
+    }
+    std::vector<int> shakeDirections;
+    void CheckTile() override { hooks.emplace_back("CheckTile"); }
+    void CheckBuildMode() override { hooks.emplace_back("CheckBuildMode"); }
+    void CheckDestructionMode() override { hooks.emplace_back("CheckDestructionMode"); }
+    void RemoveBuildingObj(FarmTileData& data, const BuildingData* build, BuildingRef* reff, bool scan) override {
+        hooks.emplace_back("RemoveBuildingObj");
+        Manager::RemoveBuildingObj(data, build, reff, scan);
+    }
+    void CloseOtherMenus(const std::string& menuToOpen) override { hooks.emplace_back("CloseOtherMenus:" + menuToOpen); }
+    void CheckMenu() override { hooks.emplace_back("CheckMenu"); }
+    void Enable_Tutorial_SickleHarvest(bool enable) override {
+        hooks.emplace_back(enable ? "SickleTutorial" : "SickleTutorialOff");
+    }
+    void Enable_Tutorial_AxeExpand(bool enable) override { hooks.emplace_back(enable ? "AxeTutorial" : "AxeTutorialOff"); }
+    engine::Routine ShakePlant(engine::Ref<engine::Transform> plantToShake, int dirOverride, bool particlesEnabled,
+                               bool quickShake) override {
+        shakeDirections.push_back(dirOverride);
+        return Manager::ShakePlant(plantToShake, dirOverride, particlesEnabled, quickShake);
+    }
 };
 
 struct CropFarmOptions {
     bool startFarm = true;
     std::uint32_t seed = 4242;
-    std::function<void(engine::Scene&, Manager&)> adjust;
+    std::function<void(engine::Scene&, Manager&)> adjust{};
 };
 
 class CropFarm {

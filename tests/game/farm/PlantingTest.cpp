@@ -201,6 +201,8 @@ TEST(Planting, APlacedSeedIsAHalfClearPlantObjectOnItsCell) {
     auto t = p.Soil(3, 2);
     t->producedXTimes = 4;
     const int refreshes = p.farm.m().heldItemRefreshes;
+    const std::size_t forestTrees = p.m().plantsInForest.size();
+    const std::size_t bouncing = p.m().scaleBounceRoutines.size();
     p.m().CreateSeedObject(t, &p.crop, Vec3(3.5f, 2.5f, 0.0f), true, 0.0f, false, nullptr);
 
     engine::SpriteRenderer& r = *t->objectRef;
@@ -226,14 +228,14 @@ TEST(Planting, APlacedSeedIsAHalfClearPlantObjectOnItsCell) {
     ASSERT_EQ(p.m().allPlants.size(), 1u);
     EXPECT_EQ(p.m().allPlants[0], holder);
     EXPECT_EQ(p.m().pos_allPlants[0], Vec3(3.5f, 2.5f, 0.0f));
-    EXPECT_TRUE(p.m().plantsInForest.empty());
+    EXPECT_EQ(p.m().plantsInForest.size(), forestTrees);
     const Vec3 pos = ob.transform().position();
     EXPECT_LE(std::abs(pos.x - 3.5f), 0.1f);
     EXPECT_LE(std::abs(pos.y - 2.5f), 0.1f);
     const float scale = ob.transform().localScale().x;
     EXPECT_GE(scale, 0.75f * 0.95f);
     EXPECT_LE(scale, 0.75f * 1.05f);
-    EXPECT_EQ(p.m().scaleBounceRoutines.size(), 1u);
+    EXPECT_EQ(p.m().scaleBounceRoutines.size(), bouncing + 1);
     EXPECT_EQ(sound.oneShotCount(), 1);
     EXPECT_EQ(p.farm.m().heldItemRefreshes, refreshes + 1);
 }
@@ -249,20 +251,22 @@ TEST(Planting, WeedsAndForestTreesMakeNoSoundAndForestTreesNoTrigger) {
     EXPECT_TRUE(soil->weedObjectRef->object().GetComponent<PlantDataHolder>()->isWeed);
     EXPECT_EQ(p.m().allPlants.size(), 1u);
 
+    // The forest the start planted, and one more tree.
+    const std::size_t forestTrees = p.m().plantsInForest.size();
+    ASSERT_GT(forestTrees, 0u);
     auto forest = p.farm.Cell(0, 0);
     p.m().CreateSeedObject(forest, &p.crop, Vec3(0.5f, 0.5f, 0.0f), true, 0.0f, true, nullptr);
     EXPECT_EQ(forest->objectRef->object().GetComponent<engine::CircleCollider>(), nullptr);
-    EXPECT_EQ(p.m().plantsInForest.size(), 1u);
+    EXPECT_EQ(p.m().plantsInForest.size(), forestTrees + 1);
     EXPECT_EQ(p.m().allPlants.size(), 1u);
     EXPECT_EQ(sound.oneShotCount(), 0);
 
     // While the main menu shows, menu trees stay out of the forest lists.
-    engine::SceneObject& menu = p.farm.scene().CreateObject("MainMenu");
-    p.m().mainMenu = engine::Ref<engine::SceneObject>(menu);
+    p.m().mainMenu->SetActive(true);
     p.m().CreateSeedObject(p.farm.Cell(0, 1), &p.crop, Vec3(0.5f, 1.5f, 0.0f), true, 0.0f, true, nullptr);
-    EXPECT_EQ(p.m().plantsInForest.size(), 1u);
-    EXPECT_EQ(p.m().tran_plantsInForest.size(), 1u);
-    EXPECT_EQ(p.m().pos_plantsInForest.size(), 1u);
+    EXPECT_EQ(p.m().plantsInForest.size(), forestTrees + 1);
+    EXPECT_EQ(p.m().tran_plantsInForest.size(), forestTrees + 1);
+    EXPECT_EQ(p.m().pos_plantsInForest.size(), forestTrees + 1);
 }
 
 TEST(Planting, TheFirstPlacedSeedEndsTheFirstTutorialAndSchedulesTheSeedHint) {
