@@ -18,6 +18,7 @@
 #include "game/farm/Manager.h"
 #include "game/interface/GameFonts.h"
 #include "game/scene/FarmScene.h"
+#include "game/scene/GameArt.h"
 #if TILLFOLK_HAVE_SDL
 #include "engine/backend/sdl/SdlFont.h"
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -168,6 +169,7 @@ int RunWindow(const Options& options) {
 
 int Run(const Options& options) {
     if (!options.dataDir.empty()) engine::App::SetDataDir(options.dataDir);
+    GameArt::LoadAtlases();
 #if TILLFOLK_HAVE_SDL
     if (!options.screenshot.empty()) return RunScreenshot(options);
     if (!options.headless) {

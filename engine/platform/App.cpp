@@ -37,6 +37,7 @@ struct State {
     std::string dataDirOverride;
     std::string dataPath;  // resolved and created; empty until first use
     std::string assetsPath = TILLFOLK_CONTENT_DIR;
+    std::string generatedPath = TILLFOLK_GENERATED_CONTENT_DIR;
 
     bool headless = true;
     bool focused = true;
@@ -146,6 +147,18 @@ void App::SetAssetsPath(std::string_view dir) {
     State& s = S();
     std::lock_guard lock(s.pathMutex);
     s.assetsPath = dir.empty() ? std::string(TILLFOLK_CONTENT_DIR) : std::string(dir);
+}
+
+std::string App::GeneratedContentPath() {
+    State& s = S();
+    std::lock_guard lock(s.pathMutex);
+    return s.generatedPath;
+}
+
+void App::SetGeneratedContentPath(std::string_view dir) {
+    State& s = S();
+    std::lock_guard lock(s.pathMutex);
+    s.generatedPath = dir.empty() ? std::string(TILLFOLK_GENERATED_CONTENT_DIR) : std::string(dir);
 }
 
 std::string_view App::Version() { return TILLFOLK_VERSION; }
@@ -295,6 +308,7 @@ void App::Reset() {
         s.dataDirOverride.clear();
         s.dataPath.clear();
         s.assetsPath = TILLFOLK_CONTENT_DIR;
+        s.generatedPath = TILLFOLK_GENERATED_CONTENT_DIR;
     }
     s.headless = true;
     s.focused = true;

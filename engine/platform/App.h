@@ -77,6 +77,10 @@ public:
     // The read-only content folder (TILLFOLK_CONTENT_DIR unless overridden, e.g. by tests).
     static std::string AssetsPath();
     static void SetAssetsPath(std::string_view dir);
+    // The read-only folder of what the build makes from the content, such as the sprite atlases
+    // (TILLFOLK_GENERATED_CONTENT_DIR unless overridden). An empty text goes back to the default.
+    static std::string GeneratedContentPath();
+    static void SetGeneratedContentPath(std::string_view dir);
 
     // ---- Facts ----
     static std::string_view Version();
@@ -125,7 +129,7 @@ public:
     static bool QuitRequested();
 
     // Back to the starting state: no filters, no quit request, focused, URLs forgotten, the
-    // data and assets folders back to their defaults, headless. For a fresh test world.
+    // data, assets and generated content folders back to their defaults, headless. For a fresh test world.
     static void Reset();
 };
 

@@ -16,7 +16,8 @@ bool IsPlainFileName(const std::string& name) {
     return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-std::filesystem::path AtlasFolder() { return std::filesystem::path(App::AssetsPath()) / "Atlases"; }
+// Atlases are compiled by the build from the art sources, so they live with the generated content.
+std::filesystem::path AtlasFolder() { return std::filesystem::path(App::GeneratedContentPath()) / "Atlases"; }
 
 }  // namespace
 

@@ -35,12 +35,13 @@ public:
     std::shared_ptr<SpriteAtlas> GetAtlas(std::string_view name) const;
     const std::vector<std::shared_ptr<SpriteAtlas>>& atlases() const { return atlases_; }
 
-    // Loads <AssetsPath>/Atlases/<name>.json (and its PNG) once and binds it. A name that is not
+    // Loads <GeneratedContentPath>/Atlases/<name>.json (and its PNG) once and binds it. A name that is not
     // a plain file name (empty, with a path separator, "." or "..") throws std::invalid_argument;
     // a missing or bad file throws std::runtime_error naming it.
     std::shared_ptr<SpriteAtlas> LoadAtlas(const std::string& name);
-    // Loads every *.json of the folder (default <AssetsPath>/Atlases) in file-name order. A bad
-    // file is logged as an error naming it and skipped. Returns how many atlases were bound.
+    // Loads every *.json of the folder (default <GeneratedContentPath>/Atlases) in file-name
+    // order. A bad file (its image unreadable too) is logged as an error naming it and skipped,
+    // so its sprites show placeholders. Returns how many atlases were bound.
     int LoadAllAtlases();
     int LoadAllAtlases(const std::filesystem::path& folder);
 

@@ -96,16 +96,15 @@ FarmLayout FarmLayout::Tiny() {
     return l;
 }
 
-engine::SpritePtr SpriteNamed(const std::string& name) {
-    if (engine::SpritePtr s = engine::SpriteRegistry::Global().FindSprite(name)) return s;
-    return engine::Sprite::Placeholder(name);
-}
+// The art when an atlas has it, else the registry's placeholder of that name (with its warning).
+engine::SpritePtr SpriteNamed(const std::string& name) { return engine::SpriteRegistry::Global().GetSprite(name); }
 
 namespace {
 
+// A tile of that sprite. The tint tells placeholder tiles apart; real art shows its own colours.
 std::shared_ptr<engine::Tile> MakeTile(const std::string& name, Color tint) {
     auto tile = std::make_shared<engine::Tile>(name, SpriteNamed(name));
-    tile->color = tint;
+    if (tile->sprite->isPlaceholder()) tile->color = tint;
     return tile;
 }
 
@@ -135,7 +134,8 @@ struct Tiles {
     std::shared_ptr<engine::Tile> forest = MakeTile("forest", Color(0.16f, 0.4f, 0.2f, 1.0f));
     std::shared_ptr<engine::Tile> pond = MakeTile("pond", Color(0.25f, 0.5f, 0.85f, 1.0f));
     std::shared_ptr<engine::Tile> river = MakeTile("river", Color(0.2f, 0.45f, 0.8f, 1.0f));
-    std::shared_ptr<engine::Tile> debug = MakeTile("debug", Color(1.0f, 0.0f, 1.0f, 0.25f));
+    // Marks the farm area for random points; never drawn, so it has no picture.
+    std::shared_ptr<engine::Tile> debug = std::make_shared<engine::Tile>("debug");
 };
 
 engine::Tilemap& AddTilemap(SceneObject& grid, const char* name, int order) {

@@ -8,7 +8,8 @@
 //   TinyFarm farm({.startFarm = false});             // still on the main menu
 //   TinyFarm farm({.recording = true});              // a RecordingManager in place of Manager
 //
-// Save files, the save key and prefs go to a fresh temporary folder per farm.
+// Save files, the save key and prefs go to a fresh temporary folder per farm. The game's
+// compiled atlases are bound once per test program, as the game binds them at start.
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
@@ -22,9 +23,11 @@
 #include "engine/math/Random.h"
 #include "engine/platform/App.h"
 #include "engine/platform/InputScript.h"
+#include "engine/render/SpriteRegistry.h"
 #include "game/farm/Manager.h"
 #include "game/save/SaveManager.h"
 #include "game/scene/FarmScene.h"
+#include "game/scene/GameArt.h"
 #include "tests/game/farm/RecordingManager.h"
 
 struct TinyFarmOptions {
@@ -43,6 +46,7 @@ struct TinyFarmOptions {
 class TinyFarm {
 public:
     explicit TinyFarm(TinyFarmOptions options = {}) : options_(std::move(options)) {
+        if (engine::SpriteRegistry::Global().atlases().empty()) GameArt::LoadAtlases();
         Manager::ResetStatics();
         SaveManager::saving = false;
         engine::Random::InitState(options_.seed);

@@ -81,8 +81,12 @@ void SdlDrawContext::DrawSprite(const Sprite& sprite, const Matrix4x4& m, bool f
         y1 = b;
         std::swap(vt, vb);
     }
-    const SDL_FPoint pos[4] = {Project(m, {x0, y0, 0}), Project(m, {x0, y1, 0}), Project(m, {x1, y1, 0}),
-                               Project(m, {x1, y0, 0})};
+    // Corners on whole pixels: SDL draws an upright textured quad as a copy into a rectangle
+    // whose position and size it truncates, which left a gap of one pixel between neighbouring
+    // tiles at scales where their edges fall between pixels. Shared corners round alike.
+    SDL_FPoint pos[4] = {Project(m, {x0, y0, 0}), Project(m, {x0, y1, 0}), Project(m, {x1, y1, 0}),
+                         Project(m, {x1, y0, 0})};
+    for (SDL_FPoint& p : pos) p = {std::round(p.x), std::round(p.y)};
     if (!OnScreen(pos, 4)) return;
     const SDL_FPoint uv[4] = {{u0, vb}, {u0, vt}, {u1, vt}, {u1, vb}};
     const SDL_Color c = ToSdl(tint);

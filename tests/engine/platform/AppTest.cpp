@@ -162,12 +162,25 @@ TEST_F(AppTest, ARelativeDataDirIsTakenFromTheWorkingFolder) {
     EXPECT_EQ(App::PersistentDataPath(), (tmp / "saves").string());
 }
 
-TEST_F(AppTest, AssetsPathIsTheContentFolderUnlessOverridden) {
-    EXPECT_EQ(App::AssetsPath(), TILLFOLK_CONTENT_DIR);
-    App::SetAssetsPath("/tmp/other-content");
-    EXPECT_EQ(App::AssetsPath(), "/tmp/other-content");
-    App::Reset();
-    EXPECT_EQ(App::AssetsPath(), TILLFOLK_CONTENT_DIR);
+TEST_F(AppTest, ContentFoldersAreTheBuildsUnlessOverridden) {
+    struct Root {
+        std::string (*get)();
+        void (*set)(std::string_view);
+        std::string builtIn;
+    };
+    const Root roots[] = {{App::AssetsPath, App::SetAssetsPath, TILLFOLK_CONTENT_DIR},
+                          {App::GeneratedContentPath, App::SetGeneratedContentPath, TILLFOLK_GENERATED_CONTENT_DIR}};
+    EXPECT_NE(roots[0].builtIn, roots[1].builtIn) << "the authored and the generated content live apart";
+    for (const Root& r : roots) {
+        EXPECT_EQ(r.get(), r.builtIn);
+        r.set("/tmp/other-content");
+        EXPECT_EQ(r.get(), "/tmp/other-content");
+        r.set("");
+        EXPECT_EQ(r.get(), r.builtIn) << "an empty folder goes back to the default";
+        r.set("/tmp/other-content");
+        App::Reset();
+        EXPECT_EQ(r.get(), r.builtIn);
+    }
 }
 
 TEST_F(AppTest, VersionAndPlatform) {

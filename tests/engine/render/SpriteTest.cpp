@@ -221,14 +221,14 @@ TEST_F(RegistryFixture, MissingSpriteNameGivesOneNamedPlaceholderAndOneWarning) 
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
-TEST_F(RegistryFixture, LoadsAtlasesFromTheContentFolderByName) {
+TEST_F(RegistryFixture, LoadsAtlasesFromTheGeneratedContentFolderByName) {
     TempFolder dir;
     std::filesystem::create_directories(dir.path / "Atlases");
     WritePng(dir.path / "Atlases" / "items.png", 16, 16);
     std::ofstream(dir.path / "Atlases" / "items.json") << R"({"sprites": [{"name": "Apple", "rect": [0, 0, 16, 16]}]})";
     WritePng(dir.path / "Atlases" / "broken.png", 16, 16);
     std::ofstream(dir.path / "Atlases" / "broken.json") << "[";
-    App::SetAssetsPath(dir.path.string());
+    App::SetGeneratedContentPath(dir.path.string());
 
     const auto items = registry.LoadAtlas("items");
     EXPECT_EQ(registry.LoadAtlas("items"), items) << "loaded once";
@@ -247,6 +247,23 @@ TEST_F(RegistryFixture, LoadsAtlasesFromTheContentFolderByName) {
     EXPECT_EQ(registry.LoadAllAtlases(), 1);
     EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "broken.json"));
     EXPECT_FALSE(registry.FindSprite("Apple")->isPlaceholder());
+}
+
+TEST_F(RegistryFixture, AnAtlasWithAnUnreadableImageIsAnErrorNamingItAndItsSpritesShowPlaceholders) {
+    TempFolder dir;
+    std::ofstream(dir.path / "Crops.json") << R"({"sprites": [{"name": "Turnip", "rect": [0, 0, 16, 16]}]})";
+    std::ofstream(dir.path / "Crops.png") << "not a picture";
+    WritePng(dir.path / "Tools.png", 16, 16);
+    std::ofstream(dir.path / "Tools.json") << R"({"sprites": [{"name": "Hoe", "rect": [0, 0, 16, 16]}]})";
+
+    LogCapture log;
+    EXPECT_EQ(registry.LoadAllAtlases(dir.path), 1) << "the game goes on with the atlases that load";
+    ASSERT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, (dir.path / "Crops.png").string()));
+    EXPECT_FALSE(registry.GetSprite("Hoe")->isPlaceholder());
+    EXPECT_TRUE(registry.GetSprite("Turnip")->isPlaceholder());
+    EXPECT_TRUE(registry.GetSprite("Turnip")->isPlaceholder());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1) << "one warning for the missing sprite";
 }
 
 TEST_F(RegistryFixture, LateBoundAtlasIsRequestedOncePerTagWhenFirstNeeded) {

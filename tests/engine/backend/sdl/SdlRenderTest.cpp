@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/backend/sdl/SdlFontLibrary.h"
 #include "engine/backend/sdl/SdlOffscreen.h"
@@ -85,6 +87,16 @@ protected:
         return r;
     }
 
+    // A drawn tilemap on a grid at the origin.
+    Tilemap& AddGround() {
+        auto& gridObject = world.scene().CreateObject("Grid");
+        gridObject.AddComponent<Grid>();
+        auto& mapObject = gridObject.CreateChild("Ground");
+        auto& map = mapObject.AddComponent<Tilemap>();
+        mapObject.AddComponent<TilemapRenderer>();
+        return map;
+    }
+
     Canvas& AddOverlayCanvas(int sortingOrder = 0) {
         auto& o = world.scene().CreateObject<RectTransform>("Canvas");
         auto& c = o.AddComponent<Canvas>();
@@ -138,11 +150,7 @@ TEST_F(SdlRenderTest, ASortingGroupSortsItsChildrenAsOneUnit) {
 
 TEST_F(SdlRenderTest, ATileAtMinusOneMinusOneLandsWhereTheCameraMapsIt) {
     camera->transform().SetPosition({0.5f, 0.5f, -10});  // off the origin, so the mapping matters
-    auto& gridObject = world.scene().CreateObject("Grid");
-    gridObject.AddComponent<Grid>();
-    auto& mapObject = gridObject.CreateChild("Ground");
-    auto& map = mapObject.AddComponent<Tilemap>();
-    mapObject.AddComponent<TilemapRenderer>();
+    Tilemap& map = AddGround();
     auto tile = std::make_shared<Tile>("red", unit);
     tile->color = Color::red();
     const Vec3i cell{-1, -1, 0};
@@ -160,12 +168,23 @@ TEST_F(SdlRenderTest, ATileAtMinusOneMinusOneLandsWhereTheCameraMapsIt) {
     EXPECT_PRED2(Same, At(50, 50), kBlack);
 }
 
+TEST_F(SdlRenderTest, NeighbouringTilesLeaveNoGapAtAFractionalScale) {
+    // 6.76 pixels a unit: the cell edges fall between pixels.
+    camera->SetOrthographicSize(7.4f);
+    Tilemap& map = AddGround();
+    auto tile = std::make_shared<Tile>("plain", unit);
+    for (int x = -8; x < 8; ++x)
+        for (int y = -8; y < 8; ++y) map.SetTile({x, y, 0}, tile);
+    Render();
+    std::vector<std::string> gaps;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            if (!Same(At(x, y), Color32(255, 255, 255, 255))) gaps.push_back(std::to_string(x) + "," + std::to_string(y));
+    EXPECT_EQ(gaps.size(), 0u) << "first at " << (gaps.empty() ? "" : gaps.front());
+}
+
 TEST_F(SdlRenderTest, TilesTakeTheirCellColourAndTransform) {
-    auto& gridObject = world.scene().CreateObject("Grid");
-    gridObject.AddComponent<Grid>();
-    auto& mapObject = gridObject.CreateChild("Ground");
-    auto& map = mapObject.AddComponent<Tilemap>();
-    mapObject.AddComponent<TilemapRenderer>();
+    Tilemap& map = AddGround();
     auto tile = std::make_shared<Tile>("plain", unit);
     map.SetTile({0, 0, 0}, tile);
     map.SetTile({2, 0, 0}, tile);
