@@ -1,8 +1,11 @@
 #pragma once
-// The beehive. Only the stored-pollen record exists so far; the save records hold it.
+// The beehive. So far its level, whether it has scanned the cells around it, and the stored-pollen
+// record the save holds; its bees, honey and panel come with the beehive.
 #include <cstdint>
 
-class Beehive {
+#include "engine/core/Component.h"
+
+class Beehive : public engine::Component {
 public:
     // One kind of pollen stored in a hive, with how much of it the hive holds.
     struct Pollen {
@@ -11,4 +14,15 @@ public:
 
         friend bool operator==(const Pollen&, const Pollen&) = default;
     };
+
+    // 0 to 2: the hive, the large hive, the grand hive.
+    int lvl = 0;
+    // The cells around it have been scanned; a hive that moves scans again.
+    bool scanned = false;
+
+    Beehive() = default;
+    Beehive(const Beehive&) = default;
+
+    // Takes every bee of the hive out of the world (the hive is being removed). Built with the bees.
+    virtual void DestroyAllBees();
 };

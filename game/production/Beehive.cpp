@@ -1,0 +1,3 @@
+#include "game/production/Beehive.h"
+
+void Beehive::DestroyAllBees() {}

@@ -1,0 +1,3 @@
+#include "game/workers/PersonCreator.h"
+
+void PersonCreator::EjectAllMaterials() {}
