@@ -70,7 +70,8 @@ void Manager::SetupForest(float delta) {
         const std::shared_ptr<FarmTileData>& tile = GetFarmTileAt(x, y);
         if (!tile || !tile->locked) return;
         const float distance = std::fabs(static_cast<float>(x));
-        CreateGrownPlant(tile, HandleForestTreeType(distance), CellCentre(tile->tilePos), true, delta, true, holder);
+        CreateGrownPlant(tile, HandleForestTreeType(distance), CellCentre(tile->tilePos), true, delta, true,
+                         holder);
     });
 }
 
@@ -97,7 +98,8 @@ void Manager::SetupMenuForest(float delta) {
         engine::Log::Error("SetupMenuForest() : the main-menu tilemap has fewer than two painted cells");
         return;
     }
-    const std::size_t middle = static_cast<std::size_t>(std::floor(static_cast<float>(menuTreeData.size()) * 0.5f));
+    const std::size_t middle =
+        static_cast<std::size_t>(std::floor(static_cast<float>(menuTreeData.size()) * 0.5f));
     treeMenuCenter = engine::Vec3(static_cast<float>(menuTreeData[middle]->tilePos.x),
                                   std::floor(static_cast<float>(highestRow + firstRow) * 0.5f), 0.0f);
 
@@ -126,18 +128,21 @@ void Manager::CreateGrownPlant(const std::shared_ptr<FarmTileData>& tile, const 
     // shadow) at once.
     bool different = false;
     engine::SpritePtr sprite = SetGrowthSprite(cell, !isPlant, data->producer, different);
-    engine::SpriteRenderer& renderer = engine::Deref(isPlant ? cell.objectRef.Get() : cell.weedObjectRef.Get(),
-                                                     "the new plant's renderer");
+    engine::SpriteRenderer& renderer =
+        engine::Deref(isPlant ? cell.objectRef.Get() : cell.weedObjectRef.Get(), "the new plant's renderer");
     renderer.SetSprite(std::move(sprite));
 }
 
 const PlantData* Manager::HandleForestTreeType(float distance) {
     if (static_cast<int>(forestPlants.size()) < kForestKindsNeeded)
-        throw std::runtime_error("HandleForestTreeType() : the forest needs at least six kinds, the scene has " +
-                                 std::to_string(forestPlants.size()));
+        throw std::runtime_error(
+            "HandleForestTreeType() : the forest needs at least six kinds, the scene has " +
+            std::to_string(forestPlants.size()));
     const float r = engine::Random::value();
     if (distance >= kFarDistance) return engine::Random::RandomElement(forestPlants);
-    const float threshold = distance <= kNearDistance ? kNearThreshold : kNearThreshold - kThresholdFall * distance / kFarDistance;
+    const float threshold = distance <= kNearDistance
+                                ? kNearThreshold
+                                : kNearThreshold - kThresholdFall * distance / kFarDistance;
     const int group = r <= threshold ? 0 : kNearGroupSize;
     return forestPlants[static_cast<std::size_t>(engine::Random::Range(group, group + kNearGroupSize))];
 }
@@ -157,20 +162,26 @@ void Manager::CheckPurchasableLand() {
     SaveManager* save = SaveManager::instance.Get();
     if (!save) save = scene().FindFirst<SaveManager>(true);
     const engine::TileBase* forest = save ? save->forestTile.get() : forestTile.get();
-    ForEachCell(map.cellBounds(), [&](int x, int y) {
-        const engine::Vec3i cell(x, y, 0);
-        if (!forest || map.GetTile(cell) != forest) {
-            if (debug) debug->SetTile(cell, farm_Unwatered);
-            return;
+    // Row by row: the tilemap keeps its cells by rows, and no cell's flag depends on another's.
+    const engine::Box3i bounds = map.cellBounds();
+    const CellSpan xs = CellSpan::X(bounds);
+    const CellSpan ys = CellSpan::Y(bounds);
+    for (int y = ys.from; y < ys.to; ++y) {
+        for (int x = xs.from; x < xs.to; ++x) {
+            const engine::Vec3i cell(x, y, 0);
+            if (!forest || map.GetTile(cell) != forest) {
+                if (debug) debug->SetTile(cell, farm_Unwatered);
+                continue;
+            }
+            // Above, right, below, left.
+            const bool touchesLand = CheckSideTilePurchaseable(engine::Vec3i(x, y + 1, 0), forest) ||
+                                     CheckSideTilePurchaseable(engine::Vec3i(x + 1, y, 0), forest) ||
+                                     CheckSideTilePurchaseable(engine::Vec3i(x, y - 1, 0), forest) ||
+                                     CheckSideTilePurchaseable(engine::Vec3i(x - 1, y, 0), forest);
+            if (!touchesLand) continue;
+            if (const std::shared_ptr<FarmTileData>& record = GetFarmTileAt(x, y)) record->purchasable = true;
         }
-        // Above, right, below, left.
-        const bool touchesLand = CheckSideTilePurchaseable(engine::Vec3i(x, y + 1, 0), forest) ||
-                                 CheckSideTilePurchaseable(engine::Vec3i(x + 1, y, 0), forest) ||
-                                 CheckSideTilePurchaseable(engine::Vec3i(x, y - 1, 0), forest) ||
-                                 CheckSideTilePurchaseable(engine::Vec3i(x - 1, y, 0), forest);
-        if (!touchesLand) return;
-        if (const std::shared_ptr<FarmTileData>& record = GetFarmTileAt(x, y)) record->purchasable = true;
-    });
+    }
 }
 
 bool Manager::CheckSideTilePurchaseable(engine::Vec3i currentPos, const engine::TileBase* forest) const {
@@ -191,7 +202,8 @@ void Manager::PurchaseLand(bool mouseDown) {
     std::shared_ptr<FarmTileData> record;
     if (hoveredData) {
         if (const engine::SpriteRenderer* tree = hoveredData->objectRef.Get()) {
-            if (const PlantDataHolder* holder = tree->object().GetComponent<PlantDataHolder>()) record = holder->dataRef;
+            if (const PlantDataHolder* holder = tree->object().GetComponent<PlantDataHolder>())
+                record = holder->dataRef;
         }
         if (!record) record = hoveredData;
     }
@@ -255,6 +267,6 @@ engine::Vec3i Manager::GetRandomPointInFarmArea(bool close, engine::Vec3i curren
     int dy = engine::Random::Range(lowest, highest + 1);
     if (engine::Random::value() < 0.5f) dx = -dx;
     if (engine::Random::value() < 0.5f) dy = -dy;
-    return engine::Vec3i(LowerFirst(currentPos.x + dx, xs.from, xs.to - 1), LowerFirst(currentPos.y + dy, ys.from, ys.to - 1),
-                         close ? currentPos.z : 0);
+    return engine::Vec3i(LowerFirst(currentPos.x + dx, xs.from, xs.to - 1),
+                         LowerFirst(currentPos.y + dy, ys.from, ys.to - 1), close ? currentPos.z : 0);
 }

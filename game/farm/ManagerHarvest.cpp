@@ -60,7 +60,8 @@ engine::Vec3 DropPoint(const Manager::FarmTileData& tile) {
 }
 
 engine::Vec3 CellCentre(const Manager::FarmTileData& tile) {
-    return engine::Vec3(static_cast<float>(tile.tilePos.x) + 0.5f, static_cast<float>(tile.tilePos.y) + 0.5f, 0.0f);
+    return engine::Vec3(static_cast<float>(tile.tilePos.x) + 0.5f, static_cast<float>(tile.tilePos.y) + 0.5f,
+                        0.0f);
 }
 
 float DropHeight() { return engine::Random::Range(kDropHeightMin, kDropHeightMax); }
@@ -76,7 +77,9 @@ int FallLength(const engine::SpriteRenderer* render) {
 }
 
 // A tree has fallen-ready parts: its trunk and its shadow objects.
-bool HasBothParts(const Manager::FarmTileData& tile) { return Present(tile.treeTrunk) && Present(tile.treeShadow); }
+bool HasBothParts(const Manager::FarmTileData& tile) {
+    return Present(tile.treeTrunk) && Present(tile.treeShadow);
+}
 
 void DestroyObjectOf(engine::Component* c) {
     if (c) engine::Destroy(c->object());
@@ -94,9 +97,10 @@ const engine::SceneObject* OrganicsDrop(const Manager& m) {
 // Takes a holder off three lists that change in step, at its index in the first. A holder the
 // lists do not hold is left alone with a warning.
 template <class Holders, class Transforms, class Positions>
-void RemoveFromLists(const PlantDataHolder* holder, Holders& holders, Transforms& transforms, Positions& positions,
-                     const char* which) {
-    const auto it = std::find_if(holders.begin(), holders.end(), [holder](const auto& r) { return r == holder; });
+void RemoveFromLists(const PlantDataHolder* holder, Holders& holders, Transforms& transforms,
+                     Positions& positions, const char* which) {
+    const auto it =
+        std::find_if(holders.begin(), holders.end(), [holder](const auto& r) { return r == holder; });
     const std::size_t index = static_cast<std::size_t>(it - holders.begin());
     if (it == holders.end() || index >= transforms.size() || index >= positions.size()) {
         engine::Log::Warning("HarvestPlant() : the plant is not in the {0} lists", which);
@@ -146,10 +150,12 @@ bool Manager::HarvestPlant(engine::Vec2i tilePos, LittleGuy* guy, std::shared_pt
                 const int k = static_cast<int>(std::nearbyint(cell.growthAmount / r));
                 const int organics = std::min(k + 1, kMaxOrganics);
                 const engine::Vec3 at = DropPoint(cell);
-                for (int i = 0; i < organics; ++i) SpawnItemWithBounce(0.0f, at, DropHeight(), OrganicsDrop(*this), nullptr);
+                for (int i = 0; i < organics; ++i)
+                    SpawnItemWithBounce(0.0f, at, DropHeight(), OrganicsDrop(*this), nullptr);
                 if (const Item* secondary = crop.output_Secondary.get()) {
                     const int n = YieldCount(crop.yield_Secondary_Min, crop.yield_Secondary_Max);
-                    for (int i = 0; i < n; ++i) SpawnItemWithBounce(0.0f, at, DropHeight(), nullptr, secondary);
+                    for (int i = 0; i < n; ++i)
+                        SpawnItemWithBounce(0.0f, at, DropHeight(), nullptr, secondary);
                 }
             }
         } else if (cell.purchasable) {
@@ -220,7 +226,8 @@ bool Manager::HarvestPlant(engine::Vec2i tilePos, LittleGuy* guy, std::shared_pt
         if (render) {
             if (const PlantDataHolder* holder = render->object().GetComponent<PlantDataHolder>()) {
                 if (cell.locked) {
-                    RemoveFromLists(holder, plantsInForest, tran_plantsInForest, pos_plantsInForest, "forest");
+                    RemoveFromLists(holder, plantsInForest, tran_plantsInForest, pos_plantsInForest,
+                                    "forest");
                 } else {
                     RemoveFromLists(holder, allPlants, tran_allPlants, pos_allPlants, "farm");
                 }
@@ -231,9 +238,8 @@ bool Manager::HarvestPlant(engine::Vec2i tilePos, LittleGuy* guy, std::shared_pt
         } else if (bothParts) {
             // Harvest started the fall; a produced tree on bought land falls now.
             if (!harvested && render) {
-                StartRoutine(HarvestTree(tile, CellPos(cell),
-                                         Ref<engine::Transform>(render->transform()), &crop, Ref<LittleGuy>(guy),
-                                         Ref<engine::SpriteRenderer>(render)));
+                StartRoutine(HarvestTree(tile, CellPos(cell), Ref<engine::Transform>(render->transform()),
+                                         &crop, Ref<LittleGuy>(guy), Ref<engine::SpriteRenderer>(render)));
             }
         } else {
             // Harvest dropped a small tree's items already; a produced one on bought land drops them here.
@@ -266,12 +272,12 @@ void Manager::Harvest(const std::shared_ptr<FarmTileData>& tile, LittleGuy* guy,
             const bool harvestableAtStart = crop.producer && cell.isProducable;
             if (HasBothParts(cell)) {
                 engine::Transform* trans = render ? &render->transform() : cell.objectTrans.Get();
-                StartRoutine(HarvestTree(tile, CellPos(cell),
-                                         Ref<engine::Transform>(trans), &crop, Ref<LittleGuy>(guy),
-                                         Ref<engine::SpriteRenderer>(render)));
+                StartRoutine(HarvestTree(tile, CellPos(cell), Ref<engine::Transform>(trans), &crop,
+                                         Ref<LittleGuy>(guy), Ref<engine::SpriteRenderer>(render)));
             } else {
                 const engine::Vec3 p = render ? render->transform().position() : CellCentre(cell);
-                TreeHarvestItemSpawnInternals(crop, engine::Vec2(p.x, p.y), 0, FallLength(render), harvestableAtStart);
+                TreeHarvestItemSpawnInternals(crop, engine::Vec2(p.x, p.y), 0, FallLength(render),
+                                              harvestableAtStart);
             }
             return;
         }
@@ -319,7 +325,8 @@ void Manager::RemoveTreeTapFromTree(FarmTileData& tile) {
     const BuildingRefInTile* layer = tile.buildingData.get();
     const BuildingData* tap = layer ? layer->data : nullptr;
     if (!tap || tap->specialBuildingType != SpecialBuildingType::TreeTap) return;
-    if (const Item* linked = tap->linkedItem.get()) SpawnItemWithBounce(0.0f, CellCentre(tile), DropHeight(), nullptr, linked);
+    if (const Item* linked = tap->linkedItem.get())
+        SpawnItemWithBounce(0.0f, CellCentre(tile), DropHeight(), nullptr, linked);
     if (engine::Transform* building = tile.buildRef.Get()) {
         if (auto* controller = building->object().GetComponent<TreeTapController>()) controller->HarvestTap();
     }
@@ -328,8 +335,9 @@ void Manager::RemoveTreeTapFromTree(FarmTileData& tile) {
 
 // ---------------------------------------------------------------- felling
 
-engine::Routine Manager::HarvestTree(std::shared_ptr<FarmTileData> tile, engine::Vec2 pos, Ref<engine::Transform> obj,
-                                     const PlantData* data, Ref<LittleGuy> guy, Ref<engine::SpriteRenderer> render) {
+engine::Routine Manager::HarvestTree(std::shared_ptr<FarmTileData> tile, engine::Vec2 pos,
+                                     Ref<engine::Transform> obj, const PlantData* data, Ref<LittleGuy> guy,
+                                     Ref<engine::SpriteRenderer> render) {
     // 1. It falls away from the worker, else either way.
     int push = engine::Random::Range(0, 2) == 0 ? -1 : 1;
     if (const LittleGuy* worker = guy.Get()) push = worker->transform().position().x >= pos.x ? 1 : -1;
@@ -374,7 +382,8 @@ engine::Routine Manager::HarvestTree(std::shared_ptr<FarmTileData> tile, engine:
         if (angle == 0.0f) {
             t->SetRotation(target);
         } else {
-            t->SetRotation(engine::Quaternion::SlerpUnclamped(now, target, std::min(1.0f, speed * kFellStep / angle)));
+            t->SetRotation(
+                engine::Quaternion::SlerpUnclamped(now, target, std::min(1.0f, speed * kFellStep / angle)));
         }
 
         // 3. Down.
@@ -448,8 +457,8 @@ bool Manager::SickleHarvestable(const FarmTileData* tile) {
     return tile->cropData->producer ? tile->isProducable : tile->isHarvestable;
 }
 
-void Manager::HitPlant(engine::Transform* plantToShake, const engine::Transform* objColliding, bool particlesEnabled,
-                       bool quickShake, bool forceShakeByHand) {
+void Manager::HitPlant(engine::Transform* plantToShake, const engine::Transform* objColliding,
+                       bool particlesEnabled, bool quickShake, bool forceShakeByHand) {
     if (!plantToShake) return;
     PlantDataHolder* holder = plantToShake->object().GetComponent<PlantDataHolder>();
     if (!holder || holder->shaking) return;

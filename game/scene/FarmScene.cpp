@@ -120,6 +120,8 @@ engine::Tilemap& AddTilemap(SceneObject& grid, const char* name, int order) {
     SceneObject& ob = grid.CreateChild(name);
     auto& map = ob.AddComponent<engine::Tilemap>();
     auto& renderer = ob.AddComponent<engine::TilemapRenderer>();
+    // Under everything that stands on the farm (plants, trees, buildings sort by height on Default).
+    renderer.SetSortingLayerName("Ground");
     renderer.SetSortingOrder(order);
     return map;
 }
@@ -325,11 +327,12 @@ void BuildForestAndTools(engine::Scene& scene, const FarmLayout& l, Manager& m) 
 
     // The sign below the starting dirt's first column, with the picture of the crop above it.
     SceneObject& signOb = scene.CreateObject("Sign");
-    signOb.transform().SetPosition(Vec3(l.dirt.x + 0.5f, l.dirt.y - 0.5f, 0.0f));
+    // Standing at the foot of its cell; its board rises toward the dirt.
+    signOb.transform().SetPosition(Vec3(l.dirt.x + 0.5f, l.dirt.y - 0.9f, 0.0f));
     signOb.AddComponent<engine::SpriteRenderer>().SetSprite(SpriteNamed("sign"));
     Sign& sign = signOb.AddComponent<Sign>();
     SceneObject& signPlant = signOb.CreateChild("SignPlant");
-    signPlant.transform().SetLocalPosition(Vec3(0.0f, 0.1f, 0.0f));
+    signPlant.transform().SetLocalPosition(Vec3(0.0f, 0.6f, 0.0f));
     signPlant.transform().SetLocalScale(Vec3(0.5f, 0.5f, 1.0f));
     auto& plantRenderer = signPlant.AddComponent<engine::SpriteRenderer>();
     plantRenderer.SetSortingOrder(1);

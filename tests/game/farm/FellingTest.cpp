@@ -31,8 +31,9 @@ PlantData TestTree(float height, bool withParts) {
     p.pollenType = PollenType::Tree;
     const int pixels = static_cast<int>(height * 16.0f);
     auto texture = std::make_shared<engine::Texture2D>(16, pixels);
-    p.growthSprites.back() = engine::Sprite::Create("Tree_Test_tall", texture, engine::Rect(0, 0, 16, static_cast<float>(pixels)),
-                                                    engine::Vec2(8.0f, 0.0f), 16.0f);
+    p.growthSprites.back() =
+        engine::Sprite::Create("Tree_Test_tall", texture, engine::Rect(0, 0, 16, static_cast<float>(pixels)),
+                               engine::Vec2(8.0f, 0.0f), 16.0f);
     if (withParts) {
         p.treeTrunkSprite = engine::Sprite::Placeholder("Tree_Test_Trunk");
         p.treeShadowSprite = engine::Sprite::Placeholder("Tree_Test_Shadow");
@@ -103,7 +104,8 @@ TEST(Felling, ATreeFallsAwayFromTheWorkerAndDropsAlongItsLength) {
         ASSERT_EQ(drops.size(), 3u) << "floor(4 x 0.75) cells of wood";
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(drops[static_cast<std::size_t>(i)].id, "wood");
-            EXPECT_EQ(drops[static_cast<std::size_t>(i)].at, Vec3(2.0f - 0.5f - static_cast<float>(c.push * i), 3.7f, 0.0f));
+            EXPECT_EQ(drops[static_cast<std::size_t>(i)].at,
+                      Vec3(2.0f - 0.5f - static_cast<float>(c.push * i), 3.7f, 0.0f));
         }
         EXPECT_FALSE(log.ContainsFragment(engine::LogLevel::Error, "Tree Object is Null"));
     }

@@ -77,7 +77,8 @@ TEST(Forest, EveryUnownedCellGetsAGrownForestTreeAtStart) {
             const auto& pictures = cell->cropData->growthSprites;
             const auto shown = std::find(pictures.begin(), pictures.end(), cell->objectRef->sprite());
             ASSERT_NE(shown, pictures.end());
-            EXPECT_EQ(cell->hasTreeTrunk, shown - pictures.begin() >= cell->cropData->growthIndexToHopBackToOnProduce);
+            EXPECT_EQ(cell->hasTreeTrunk,
+                      shown - pictures.begin() >= cell->cropData->growthIndexToHopBackToOnProduce);
         }
     }
     EXPECT_EQ(locked, 8 * 6 - 6 * 4);
@@ -101,8 +102,8 @@ TEST(Forest, KindsNearTheCentreColumnComeFromTwoGroups) {
         {10.0f, std::nextafter(0.7f, 1.0f), 3, 3},
         {27.0f, atTwentySeven, 1, 1},
         {27.0f, std::nextafter(atTwentySeven, 1.0f), 5, 5},
-        {20.0f, 0.6f, 4, 4},         // the threshold there is about 0.557
-        {28.0f, 0.0f, 5, 5},         // uniform over all kinds: a near pick may be a far kind
+        {20.0f, 0.6f, 4, 4},  // the threshold there is about 0.557
+        {28.0f, 0.0f, 5, 5},  // uniform over all kinds: a near pick may be a far kind
         {60.0f, 1.0f, 0, 0},
     };
     for (const Case& c : cases) {
@@ -138,7 +139,8 @@ TEST(Forest, TheMenuForestTakesEverySecondPaintedCellAndStaysOutOfTheLists) {
     menu.ClearAllTiles();
     const std::shared_ptr<engine::TileBase> tile = m.forestTile;
     // Columns -3, -2, 0 with cells at these rows; scanned column by column, bottom up.
-    const std::vector<Vec3i> painted = {{-3, 1, 0}, {-3, 4, 0}, {-2, -2, 0}, {-2, 0, 0}, {-2, 5, 0}, {0, 2, 0}, {0, 3, 0}};
+    const std::vector<Vec3i> painted = {{-3, 1, 0}, {-3, 4, 0}, {-2, -2, 0}, {-2, 0, 0},
+                                        {-2, 5, 0}, {0, 2, 0},  {0, 3, 0}};
     for (const Vec3i c : painted) menu.SetTile(c, tile);
     const std::size_t forestBefore = m.plantsInForest.size();
 
@@ -191,7 +193,8 @@ TEST(LandPrice, RisesByOneEveryFifteenCellsUpToAHundred) {
         int bought;
         int price;
     };
-    const Case cases[] = {{0, 5}, {14, 5}, {15, 6}, {1424, 99}, {1425, 100}, {1000000, 100}, {-80, 5}, {-1, 5}};
+    const Case cases[] = {{0, 5},      {14, 5},        {15, 6},  {1424, 99},
+                          {1425, 100}, {1000000, 100}, {-80, 5}, {-1, 5}};
     HarvestFarm h;
     for (const Case c : cases) {
         h.m().purchasedTileAmount = c.bought;
@@ -464,11 +467,10 @@ TEST(WanderTargets, StayInsideTheDebugMapsBounds) {
         Vec3i expected;
     };
     const Case cases[] = {
-        {true, {3, 3, 7}, 1, 2, 0.5f, 0.5f, {4, 5, 7}},
-        {true, {3, 3, 7}, 2, 1, 0.49f, 0.0f, {1, 2, 7}},
-        {true, {0, 0, 2}, 2, 2, 0.0f, 0.0f, {0, 0, 2}},     // clamped at the lower edges
-        {true, {7, 5, 0}, 2, 2, 1.0f, 1.0f, {7, 5, 0}},     // the upper bound less one
-        {false, {0, 0, 9}, 4, 2, 0.9f, 0.9f, {4, 2, 0}},    // far: z 0
+        {true, {3, 3, 7}, 1, 2, 0.5f, 0.5f, {4, 5, 7}},  {true, {3, 3, 7}, 2, 1, 0.49f, 0.0f, {1, 2, 7}},
+        {true, {0, 0, 2}, 2, 2, 0.0f, 0.0f, {0, 0, 2}},   // clamped at the lower edges
+        {true, {7, 5, 0}, 2, 2, 1.0f, 1.0f, {7, 5, 0}},   // the upper bound less one
+        {false, {0, 0, 9}, 4, 2, 0.9f, 0.9f, {4, 2, 0}},  // far: z 0
         {false, {5, 3, 0}, 4, 4, 0.9f, 0.1f, {7, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -480,11 +482,13 @@ TEST(WanderTargets, StayInsideTheDebugMapsBounds) {
             << c.close << " from " << c.from.x << "," << c.from.y;
     }
     // The offsets' ranges include both ends, and no more.
-    for (const auto& [close, bad] : {std::pair{true, 3}, std::pair{true, 0}, std::pair{false, 1}, std::pair{false, 5}}) {
+    for (const auto& [close, bad] :
+         {std::pair{true, 3}, std::pair{true, 0}, std::pair{false, 1}, std::pair{false, 5}}) {
         HarvestFarm h;
         engine::ScriptedRandom random(1);
         random.PushInt(bad);
         engine::ScopedRandomSource scoped(random);
-        EXPECT_THROW(h.m().GetRandomPointInFarmArea(close, Vec3i(3, 3, 0)), std::out_of_range) << close << bad;
+        EXPECT_THROW(h.m().GetRandomPointInFarmArea(close, Vec3i(3, 3, 0)), std::out_of_range)
+            << close << bad;
     }
 }

@@ -34,10 +34,12 @@ public:
         bool set;
     };
     std::vector<Change> changes;
-    void StatAdjusted(AchievementStat stat, int amount, bool set) override { changes.push_back({stat, amount, set}); }
+    void StatAdjusted(AchievementStat stat, int amount, bool set) override {
+        changes.push_back({stat, amount, set});
+    }
     int Count(AchievementStat stat) const {
-        return static_cast<int>(
-            std::count_if(changes.begin(), changes.end(), [stat](const Change& c) { return c.stat == stat; }));
+        return static_cast<int>(std::count_if(changes.begin(), changes.end(),
+                                              [stat](const Change& c) { return c.stat == stat; }));
     }
 };
 
@@ -73,7 +75,8 @@ public:
     }
     int Dropped(const std::string& id) {
         const auto drops = Drops();
-        return static_cast<int>(std::count_if(drops.begin(), drops.end(), [&](const Drop& d) { return d.id == id; }));
+        return static_cast<int>(
+            std::count_if(drops.begin(), drops.end(), [&](const Drop& d) { return d.id == id; }));
     }
     // Puts every dropped object back into the pool.
     void ClearDrops() {
@@ -86,7 +89,8 @@ public:
     std::shared_ptr<Manager::FarmTileData> Ripe(int x, int y, const PlantData& plant) {
         auto cell = farm.Cell(x, y);
         cell->isDirt = true;
-        m().CreateSeedObject(cell, &plant, engine::Vec3(x + 0.5f, y + 0.5f, 0.0f), true, 0.02f, false, nullptr);
+        m().CreateSeedObject(cell, &plant, engine::Vec3(x + 0.5f, y + 0.5f, 0.0f), true, 0.02f, false,
+                             nullptr);
         m().PlantSeed(cell->tilePos, cell);
         cell->growthAmount = plant.growthTimeInSeconds;
         cell->isHarvestable = true;

@@ -81,7 +81,9 @@ TEST(Harvest, LifecycleOfProducersRegrowingAndSpentCrops) {
         // Two counted actions are not more than two: removed although regrowths are left.
         {"producer, 1 produce, 2 regrowths", TestCrop(true, 1, 2, false), {P, {0, 2, 0, false}}},
         {"crop, 2 regrowths", TestCrop(false, 0, 2, false), {H, H, Final}},
-        {"crop regrowing for ever, marked at last", TestCrop(false, 0, 0, true), {{0, 2, 1, true}, {0, 2, 1, true}, {0, 2, 1, true}, Final},
+        {"crop regrowing for ever, marked at last",
+         TestCrop(false, 0, 0, true),
+         {{0, 2, 1, true}, {0, 2, 1, true}, {0, 2, 1, true}, Final},
          true},
     };
     for (const Case& c : cases) {
@@ -149,11 +151,10 @@ TEST(Harvest, MarkedUnripeCropIsClearedForOrganicsRoundedHalfToEven) {
         int organics;
     };
     const Case cases[] = {
-        {100.0f, 100.0f, 2},  // k 1
-        {0.0f, 90.0f, 1},
-        {50.0f, 100.0f, 1},   // k 0.5 rounds to 0, not 1
-        {150.0f, 100.0f, 3},  // k 1.5 rounds to 2
-        {1.0e6f, 120.0f, 3},  // at most 3
+        {100.0f, 100.0f, 2},                      // k 1
+        {0.0f, 90.0f, 1},    {50.0f, 100.0f, 1},  // k 0.5 rounds to 0, not 1
+        {150.0f, 100.0f, 3},                      // k 1.5 rounds to 2
+        {1.0e6f, 120.0f, 3},                      // at most 3
     };
     for (const Case& c : cases) {
         HarvestFarm h;
@@ -191,7 +192,8 @@ TEST(Harvest, MarkedClearingTakesOffTheTreeTap) {
     const auto cell = h.Ripe(3, 3, plant);
     auto& tapOb = h.farm.scene().CreateObject("TreeTap");
     Tap& tap = tapOb.AddComponent<Tap>();
-    cell->buildingData = std::make_shared<Manager::BuildingRefInTile>(Manager::BuildingRefInTile{&tapRecord, "", ""});
+    cell->buildingData =
+        std::make_shared<Manager::BuildingRefInTile>(Manager::BuildingRefInTile{&tapRecord, "", ""});
     cell->buildRef = engine::Ref<engine::Transform>(tapOb.transform());
     cell->isHarvestable = false;
     cell->isMarkedForHarvest = true;
@@ -225,7 +227,8 @@ TEST(Harvest, SideEffectsOnTheCell) {
         fertilizer.linkedItem = engine::ContentRef<Item>::To(&fertilizerItem);
         if (c.fertilized) {
             cell->isFertilized = true;
-            cell->fertilizerData = std::make_shared<Manager::BuildingRefInTile>(Manager::BuildingRefInTile{&fertilizer, "", ""});
+            cell->fertilizerData =
+                std::make_shared<Manager::BuildingRefInTile>(Manager::BuildingRefInTile{&fertilizer, "", ""});
         }
         h.m().rainy = c.rainy;
         engine::ParticleEmitRecorder particles;
@@ -263,7 +266,8 @@ TEST(Harvest, ProduceFallsBackToTheMainYieldThenOrganics) {
         bool main;
         const char* dropped;
     };
-    for (const Case c : {Case{true, true, "cabbage"}, Case{false, true, "wheat"}, Case{false, false, "organics"}}) {
+    for (const Case c :
+         {Case{true, true, "cabbage"}, Case{false, true, "wheat"}, Case{false, false, "organics"}}) {
         HarvestFarm h;
         PlantData plant = TestCrop(true, 3, 0, false);
         if (!c.produce) plant.output_Produce = {};
@@ -316,7 +320,10 @@ TEST(Harvest, SickleRipeness) {
         bool ripe;
     };
     const Case cases[] = {
-        {false, true, false, true}, {false, false, true, false}, {true, true, false, false}, {true, false, true, true},
+        {false, true, false, true},
+        {false, false, true, false},
+        {true, true, false, false},
+        {true, false, true, true},
     };
     const PlantData crop = TestCrop(false, 0, 0, false);
     const PlantData producer = TestCrop(true, 3, 0, false);

@@ -48,7 +48,10 @@ TEST(HitPlant, ShakesAwayFromWhatCollidedAndEndsWithNothingLeftShaking) {
         int direction;
     };
     const Case cases[] = {
-        {{1.0f}, {}, -1}, {{6.0f}, {}, 1}, {std::nullopt, {0}, -1}, {std::nullopt, {1}, 1},
+        {{1.0f}, {}, -1},
+        {{6.0f}, {}, 1},
+        {std::nullopt, {0}, -1},
+        {std::nullopt, {1}, 1},
     };
     for (const Case& c : cases) {
         ShakeFarm s;
@@ -91,7 +94,8 @@ TEST(HitPlant, AShakeByHandCountsAndSometimesWakesACreature) {
         engine::LogCapture log;
         s.h.m().HitPlant(&s.plant, &other, true, true, true);
         EXPECT_EQ(s.h.journal->Count(AchievementStat::shakePlantByHand), 1);
-        EXPECT_EQ(log.Contains(engine::LogLevel::Info, "Trying To Spawn A creature on plant at (3, 3)"), c.creature);
+        EXPECT_EQ(log.Contains(engine::LogLevel::Info, "Trying To Spawn A creature on plant at (3, 3)"),
+                  c.creature);
         ASSERT_EQ(creatures.spawns.size(), c.creature ? 1u : 0u) << c.roll;
         if (c.creature) {
             EXPECT_EQ(creatures.spawns.front().first, &s.crop);
@@ -130,7 +134,8 @@ TEST(SickleTool, TogglesTheSickleTurnsTheAxeAndTheModesOff) {
         EXPECT_FALSE(m.axeTool);
         EXPECT_EQ(m.sickleTool, c.sickleAfter);
         EXPECT_FALSE(m.buildMode || m.destructionMode);
-        EXPECT_EQ(h.m().hooks, c.hooks) << c.axe << c.sickle << c.buildMode << c.destructionMode << c.tutorialDone;
+        EXPECT_EQ(h.m().hooks, c.hooks)
+            << c.axe << c.sickle << c.buildMode << c.destructionMode << c.tutorialDone;
     }
 }
 
@@ -140,7 +145,8 @@ TEST(Sign, ShowsTheFirstPlantedCropAboveIt) {
     engine::SceneObject& signOb = h.farm.scene().CreateObject("TestSign");
     signOb.transform().SetPosition(Vec3(3.5f, 1.5f, 0.0f));
     Sign& sign = signOb.AddComponent<Sign>();
-    sign.displayPlantRender = engine::Ref<engine::SpriteRenderer>(signOb.CreateChild("Plant").AddComponent<engine::SpriteRenderer>());
+    sign.displayPlantRender = engine::Ref<engine::SpriteRenderer>(
+        signOb.CreateChild("Plant").AddComponent<engine::SpriteRenderer>());
     for (int y = 0; y < 6; ++y) h.m().GetFarmTileAt(3, y)->isPlanted = false;
     h.farm.Step();
     EXPECT_EQ(sign.startPos, engine::Vec3i(3, 1, 0));
@@ -158,7 +164,8 @@ TEST(Sign, ShowsTheFirstPlantedCropAboveIt) {
     const auto low = h.Ripe(3, 3, withPicture);
     low->isPlanted = false;
     h.farm.Step();
-    EXPECT_EQ(sign.displayPlantRender->sprite(), HarvestFarm::ItemOf("wheat")->displaySprite) << "placed, not planted";
+    EXPECT_EQ(sign.displayPlantRender->sprite(), HarvestFarm::ItemOf("wheat")->displaySprite)
+        << "placed, not planted";
     low->isPlanted = true;
     h.farm.Step();
     EXPECT_EQ(sign.displayPlantRender->sprite(), withPicture.displaySprite);
