@@ -599,7 +599,7 @@ public:
     void RemoveTileBuilding(FarmTileData& data, const BuildingData* build, bool scan);
     // Asks the path finder to update the 2 x 2 box around the position after 0.02 s (not during
     // a full scan).
-    void ReScan(engine::Vec3 mousePos);
+    virtual void ReScan(engine::Vec3 mousePos);
     void UnSelectDestructionObj();
     void Popup_NoLayersSelected();
     void Popup_NoBuildingsInSelectedArea();

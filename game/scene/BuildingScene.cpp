@@ -153,9 +153,9 @@ void BuildModeInterface(engine::Scene& scene, SceneObject& canvas, Manager& m) {
     m.destructionOutline =
         Ref<SceneObject>(Frame(canvas, "DestructionModeFrame", kDestructionFrame, "ui.destructionmode.title", m.destructionModeText));
 
-    IconButton(canvas, "BuildModeButton", Vec2(-880, -100), Vec2(80, 80), "ui_BuildModeButton")
+    IconButton(canvas, "BuildModeButton", Vec2(-560, -400), Vec2(80, 80), "ui_BuildModeButton")
         .onClick.AddPersistentListener(m, "BuildModeButton");
-    IconButton(canvas, "DestructionModeButton", Vec2(-880, 0), Vec2(80, 80), "ui_DestructionModeButton")
+    IconButton(canvas, "DestructionModeButton", Vec2(-460, -400), Vec2(80, 80), "ui_DestructionModeButton")
         .onClick.AddPersistentListener(m, "DestructionModeButton");
 
     // The move button hangs over the chosen building in the world.
@@ -174,12 +174,12 @@ void BuildModeInterface(engine::Scene& scene, SceneObject& canvas, Manager& m) {
 // ---- the edit-layer controls
 
 void EditLayerInterface(SceneObject& canvas, Manager& m) {
-    engine::Button& toggle = IconButton(canvas, "SortingButton", Vec2(-880, 100), Vec2(80, 80), "ui_layersOff");
+    engine::Button& toggle = IconButton(canvas, "SortingButton", Vec2(-360, -400), Vec2(80, 80), "ui_layersOff");
     toggle.onClick.AddPersistentListener(m, "SortingVisible");
     m.sortingButtonRef = Ref<engine::Image>(toggle.object().GetComponent<engine::Image>());
     m.sortingVisibility = {SpriteNamed("ui_layersOff"), SpriteNamed("ui_layersOn")};
 
-    RectTransform& group = Ui(canvas, "SortingChangeButtons", Vec2(-790, 100), Vec2(60, 140));
+    RectTransform& group = Ui(canvas, "SortingChangeButtons", Vec2(-360, -265), Vec2(60, 140));
     engine::Button& up = IconButton(group.object(), "SortingUp", Vec2(0, 45), Vec2(44, 44), "ui_layerUp");
     up.onClick.AddPersistentListener(m, "SortingChangeLayer", 1);
     engine::Button& down = IconButton(group.object(), "SortingDown", Vec2(0, -45), Vec2(44, 44), "ui_layerDown");
