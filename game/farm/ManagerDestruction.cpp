@@ -82,6 +82,23 @@ bool& CheckedFlag(Manager::FarmTileData& cell, Manager::LayerToDestroy layer) {
     }
 }
 
+// The list has no mask: rows (and their stripes) outside the panel's seven places are hidden.
+void ShowRowsInView(Manager& m) {
+    const engine::RectTransform* content = m.destructionListScrollableUI.Get();
+    if (!content) return;
+    const float top = kContentY + static_cast<float>(kRowsShown - 1) * kRowSpacing;
+    const auto inView = [&](const engine::Transform& t) {
+        const float y = content->anchoredPosition().y + t.localPosition().y;
+        return y >= 0.0f && y <= top;
+    };
+    for (const auto& row : m.destructionList) {
+        if (engine::RectTransform* rect = row->slotRef.Get()) rect->object().SetActive(inView(*rect));
+    }
+    for (const Ref<SceneObject>& stripe : m.destructionBacksList) {
+        if (SceneObject* s = stripe.Get()) s->SetActive(inView(s->transform()));
+    }
+}
+
 // Child i of child j of ... of the object, or nullptr when the layout lacks it.
 SceneObject* ChildAt(SceneObject* ob, std::initializer_list<int> path) {
     for (int i : path) {
@@ -166,7 +183,7 @@ void Manager::AddAllBuildingsInMarkedArea() {
     const engine::Vec3i lo(std::min(ap_startPos.x, ap_endPos.x), std::min(ap_startPos.y, ap_endPos.y), 0);
     const engine::Vec3i hi(std::max(ap_startPos.x, ap_endPos.x), std::max(ap_startPos.y, ap_endPos.y), 0);
     engine::Log::Warning("Add To Destruction");
-    engine::Log::Warning("botLeft: {0}, topRight: {1}", lo, hi);
+    engine::Log::Warning("botLeft: ({0}, {1}, 0), topRight: ({2}, {3}, 0)", lo.x, lo.y, hi.x, hi.y);
 
     if (std::none_of(destructionLayers.begin(), destructionLayers.end(), [](bool on) { return on; })) {
         Popup_NoLayersSelected();
@@ -435,6 +452,7 @@ void Manager::SortDestructionList() {
     }
     // 5.
     DestructionListCheck();
+    ShowRowsInView(*this);
 }
 
 void Manager::DestructionListCheck() {
@@ -466,6 +484,7 @@ void Manager::ScrollDestructionList(float scroll) {
     const bool scrolls = static_cast<int>(destructionList.size()) >= kRowsShown;
     const float y = scrolls ? kContentY - engine::Mathf::Clamp01(scroll) * maxDestructionScrollHeight : kContentY;
     content->SetAnchoredPosition(Vec2(kContentX, y));
+    ShowRowsInView(*this);
 }
 
 // ---------------------------------------------------------------- removals

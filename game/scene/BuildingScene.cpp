@@ -14,6 +14,7 @@
 #include "engine/render/Tilemap.h"
 #include "engine/render/TilemapRenderer.h"
 #include "engine/text/RichText.h"
+#include "engine/text/TextSpriteSheet.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -238,9 +239,12 @@ void DestructionInterface(SceneObject& canvas, Manager& m) {
     refund.SetAnchors(Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f));
     SceneObject& totals = Ui(refund.object(), "Totals", Vec2(0, 0), Vec2(400, 50)).object();
     Translated(totals, "RefundLabel", Vec2(-100, 0), Vec2(200, 40), "ui.destruction.refund");
+    // "<sprite=0>" is the coin.
+    const auto coins = std::make_shared<engine::TextSpriteSheet>("Coins", std::vector<std::string>{"Money"});
     for (const char* name : {"TotalShadow", "Total"}) {
         auto& text = Ui(totals, name, Vec2(100, 0), Vec2(200, 40)).object().AddComponent<engine::RichText>();
         text.SetAlignment(engine::TextAlignment::Center);
+        text.SetSpriteSheet(coins);
         text.SetText("0 <sprite=0>");
     }
     // 2: destroy all.

@@ -293,8 +293,18 @@ TEST(Destruction, ThePanelFitsItsRowsAndScrollsPastSeven) {
             // Scrolled content sits lower by the part scrolled.
             for (int i = 0; i < s.rows; ++i) m.AddBuildingToDestructionList(b.Cell(1 + i % 6, 1 + i / 6), false, false, true, false);
             m.SortDestructionList();
+            const auto shown = [&] {
+                std::vector<bool> out;
+                for (const auto& row : m.destructionList) out.push_back(row->slotRef->object().activeSelf());
+                return out;
+            };
+            std::vector<bool> window(static_cast<std::size_t>(s.rows), false);
+            std::fill(window.begin(), window.begin() + 7, true);
+            EXPECT_EQ(shown(), window) << "seven places, no more";
             m.ScrollDestructionList(1.0f);
             EXPECT_EQ(m.destructionListScrollableUI->anchoredPosition(), Vec2(207.0f, 33.0f - 55.0f * (s.steps - 1)));
+            std::reverse(window.begin(), window.end());
+            EXPECT_EQ(shown(), window) << "scrolled to the end";
         }
     }
 }
