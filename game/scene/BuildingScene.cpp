@@ -61,13 +61,7 @@ const BuildingData& Record(const char* name) {
     return *record;
 }
 
-RectTransform& Ui(SceneObject& parent, const char* name, Vec2 anchored, Vec2 size) {
-    SceneObject& ob = parent.CreateChild<RectTransform>(name);
-    auto& rect = static_cast<RectTransform&>(ob.transform());
-    rect.SetAnchoredPosition(anchored);
-    rect.SetSizeDelta(size);
-    return rect;
-}
+RectTransform& Ui(SceneObject& parent, const char* name, Vec2 anchored, Vec2 size) { return UiRect(parent, name, anchored, size); }
 
 engine::Image& Panel(SceneObject& parent, const char* name, Vec2 anchored, Vec2 size, Color color) {
     engine::Image& image = Ui(parent, name, anchored, size).object().AddComponent<engine::Image>();

@@ -101,6 +101,14 @@ FarmLayout FarmLayout::Tiny() {
 // The art when an atlas has it, else the registry's placeholder of that name (with its warning).
 engine::SpritePtr SpriteNamed(const std::string& name) { return engine::SpriteRegistry::Global().GetSprite(name); }
 
+RectTransform& UiRect(SceneObject& parent, const std::string& name, Vec2 anchored, Vec2 size) {
+    SceneObject& ob = parent.CreateChild<RectTransform>(name);
+    auto& rect = static_cast<RectTransform&>(ob.transform());
+    rect.SetAnchoredPosition(anchored);
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
 namespace {
 
 // The farm's tiles: one object per name for the whole run (building records hold the same ones).
@@ -158,13 +166,7 @@ void PaintFarm(const FarmLayout& l, const Tiles& tiles, Manager& m) {
     Fill(*m.debugTilemap, l.farm, tiles.debug);
 }
 
-RectTransform& Ui(SceneObject& parent, const char* name, Vec2 anchored, Vec2 size) {
-    SceneObject& ob = parent.CreateChild<RectTransform>(name);
-    auto& rect = static_cast<RectTransform&>(ob.transform());
-    rect.SetAnchoredPosition(anchored);
-    rect.SetSizeDelta(size);
-    return rect;
-}
+RectTransform& Ui(SceneObject& parent, const char* name, Vec2 anchored, Vec2 size) { return UiRect(parent, name, anchored, size); }
 
 engine::RichText& Label(SceneObject& parent, const char* name, Vec2 anchored, Vec2 size, const char* text) {
     RectTransform& rect = Ui(parent, name, anchored, size);
