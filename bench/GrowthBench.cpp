@@ -2,59 +2,11 @@
 // cell of the tick that runs twice a second.
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
-#include "engine/core/Scene.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/TestWorld.h"
-#include "engine/math/Random.h"
-#include "engine/render/Grid.h"
-#include "engine/render/Sprite.h"
-#include "engine/render/Tile.h"
-#include "engine/render/Tilemap.h"
-#include "game/farm/Manager.h"
-#include "game/shared/PlantData.h"
+#include "bench/PlantedFarm.h"
 
 namespace {
 
-constexpr int kSide = 200;
-
-struct PlantedFarm {
-    engine::TestWorld world;
-    Manager* m = nullptr;
-    PlantData crop;
-
-    PlantedFarm() {
-        engine::Random::InitState(1);
-        Manager::ResetStatics();
-        crop.name = "Plant_Bench";
-        for (int i = 0; i < 4; ++i) crop.growthSprites.push_back(engine::Sprite::Placeholder("Plant_Bench_" + std::to_string(i)));
-        // Long enough that every timed tick is a growing tick.
-        crop.growthTimeInSeconds = 1.0e6f;
-
-        engine::Scene& scene = world.scene();
-        m = &scene.CreateObject("Manager").AddComponent<Manager>();
-        engine::SceneObject& grid = scene.CreateObject("Grid");
-        grid.AddComponent<engine::Grid>();
-        auto& map = grid.CreateChild("Farm").AddComponent<engine::Tilemap>();
-        m->farmTilemap = engine::Ref<engine::Tilemap>(map);
-        auto watered = std::make_shared<engine::Tile>("farm_Watered", engine::Sprite::Placeholder("farm_Watered"));
-        m->farm_Watered = watered;
-        m->farm_Unwatered = std::make_shared<engine::Tile>("farm_Unwatered", engine::Sprite::Placeholder("farm_Unwatered"));
-        for (int x = 0; x < kSide; ++x)
-            for (int y = 0; y < kSide; ++y) map.SetTile(engine::Vec3i(x, y, 0), watered);
-        m->SetTiles();
-        for (int x = 0; x < kSide; ++x) {
-            for (int y = 0; y < kSide; ++y) {
-                const std::shared_ptr<Manager::FarmTileData>& t = m->GetFarmTileAt(x, y);
-                m->CreateSeedObject(t, &crop, engine::Vec3(x + 0.5f, y + 0.5f, 0.0f), true, 0.0f, false, nullptr);
-                m->PlantSeed(t->tilePos, t);
-                m->WaterTile(t->tilePos);
-                t->waterAmount = 1000;  // no drying within the run
-            }
-        }
-    }
-};
+constexpr int kSide = PlantedFarm::kSide;
 
 void BM_GrowthTick200x200(benchmark::State& state) {
     PlantedFarm farm;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentType.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -156,6 +157,26 @@ public:
         engine::Ref<LittleGuy> guyRef;
         engine::Ref<engine::RichText> nameText;
         engine::Ref<engine::RichText> taskText;
+    };
+    // ---- worker road: requests and harvestable buildings (filled by the worker brain) ----
+    // A building's open request for an item. Shared: a supplying worker keeps it after it
+    // leaves the list.
+    struct RequestedItem {
+        const Item* itemRef = nullptr;
+        // Items still to be sent.
+        int amountRequested = 0;
+        // Items promised to workers on their way to storage, not yet taken out.
+        int currentItemsWaitingToBeRetrieved = 0;
+        engine::Ref<BuildingRef> buildingWhoRequested;
+    };
+    // A production building or animal the brain knows about, matched by its object.
+    struct HarvestableObject {
+        // The component a worker empties on it (CookingPot, Beehive, TreeTapController,
+        // JuiceBarrel, FishTrap or Animal).
+        const engine::ComponentType* scriptToAccess = nullptr;
+        engine::Ref<engine::SceneObject> objectRef;
+        bool availableForHarvest = false;
+        bool currentlyTargeted = false;
     };
     // One grid cell (defined in farm/FarmTileData.h, included at the end of this file).
     struct FarmTileData;
@@ -301,20 +322,21 @@ public:
     virtual void OpenAnimalMenu();
     // Toggles the journal.
     virtual void Settings_CloseJournal();
-    // Empty text: closes every menu.
+    // Closes the side menus (empty text: every menu) and slides the side bar.
     virtual void CloseOtherMenus(const std::string& menuToOpen);
     virtual void CheckMenu();
     virtual void ScrollViaMouse(float scrollDelta);
     virtual void OnOrientationChanged(engine::ScreenOrientation newOrientation);
     // Hides (true) or shows (false) the main interface.
     virtual void StartFadeCanvas(bool check);
+    // Apply buildMode and destructionMode.
     virtual void CheckBuildMode();
     virtual void CheckDestructionMode();
     virtual void DestructionModeButton();
     virtual void SortingVisible();
     virtual void AreaPlantButton_Internal();
 
-    // ------------------------------------------------------------------ axe and sickle switches (the tools' own files)
+    // ------------------------------------------------------------------ axe and sickle switches (farm/ManagerForest.cpp, farm/ManagerHarvest.cpp)
 
     virtual void Enable_AxeTool();
     virtual void Enable_SickleTool();
@@ -495,6 +517,8 @@ public:
     // ------------------------------------------------------------------ click dispatch (farm/ManagerClickDispatch.cpp)
 
     virtual void Update_BuildingSeedPlaceHandler(engine::Vec3i cellPos, engine::Vec3 target, float delta);
+    // A building's poke: its sound and squash bounce.
+    virtual void InteractWithBuilding(BuildingRef* building, const std::shared_ptr<engine::AudioClip>& clip, float volume);
 
     // ------------------------------------------------------------------ hover and highlighter (farm/ManagerHover.cpp)
 
@@ -530,9 +554,6 @@ public:
     void Popup_CantPlaceNoMoney();
     // A layer slot for the record, with its title and description keys.
     static std::shared_ptr<BuildingRefInTile> MakeBuildingRefInTile(const BuildingData* data);
-    // A building's poke: its sound (clip none: a building-place clip) and its bounce.
-    virtual void InteractWithBuilding(BuildingRef* building, const std::shared_ptr<engine::AudioClip>& clip,
-                                      float volume);
 
     // ------------------------------------------------------------------ build mode and edit layers (farm/ManagerBuildMode.cpp)
 
@@ -615,6 +636,13 @@ public:
     // Carry, harvest, plant, water.
     virtual std::array<bool, 4> LGH_CheckButtonStuff(GuyType type);
     virtual void LGH_SetGuyAmountText();
+
+    // ------------------------------------------------------------------ worker road (workers/ManagerRefill.cpp)
+
+    // The refill spot of a worker's watering can: the shoreline water cell nearest the cell
+    // (the first of equal ones; (0, 0, 0) when there is none). With a worker, the shore's sides
+    // raise its refill facing.
+    engine::Vec3i GetClosestShoreWaterTile(engine::Vec3i personTilePos, LittleGuy* guy);
 
     // ------------------------------------------------------------------ inventory and gold (production/ManagerInventory.cpp)
 
@@ -1002,10 +1030,9 @@ public:
     bool placingPergola = false;
     // Cleared by a press of the primary button and by placing.
     bool plantNullChecked = false;
-    // The records the game tells building kinds apart by (scene values): the market (also
-    // marketRef, a click on it opens the inventory), the worker creator, the compost heap, the
-    // feeding spot, the keg, the cooking pot, the three hive levels and the water tile.
-    const BuildingData* storage = nullptr;
+    // The records the game tells building kinds apart by (scene values): besides storage, the
+    // market (marketRef, a click on it opens the inventory), the worker creator, the compost
+    // heap, the feeding spot, the keg, the cooking pot, the three hive levels and the water tile.
     const BuildingData* marketRef = nullptr;
     const BuildingData* personCreator = nullptr;
     const BuildingData* compostHeap = nullptr;
@@ -1065,9 +1092,8 @@ public:
     bool destroyHovering = false;
     // Which layers (0 ground, 1 floor, 2 building) the area marking takes, and their toggles.
     std::array<bool, 3> destructionLayers{true, true, true};
+    // Their pictures are focusButtonCheckBoxes.
     std::vector<engine::Ref<engine::Image>> destructionLayerButtons;
-    // Check-box pictures: [0] unticked, [1] ticked.
-    std::array<engine::SpritePtr, 2> focusButtonCheckBoxes;
     // The rows in the order added; a stripe for every second row.
     std::vector<std::shared_ptr<DestructionListItem>> destructionList;
     std::vector<engine::Ref<engine::SceneObject>> destructionBacksList;
@@ -1106,6 +1132,13 @@ public:
     std::vector<LittleGuyTab> lgh_guyTabs;
     GuyType lgh_currentSortGuyType = GuyType::Undefined;
     std::vector<engine::Ref<engine::RectTransform>> littleGuyTabButtonsList;
+
+    // ---- worker road ----
+    // The storage building's record: deliveries of this kind go into the inventory.
+    const BuildingData* storage = nullptr;
+    // The focus boxes' two pictures: [0] unticked, [1] ticked.
+    std::array<engine::SpritePtr, 2> focusButtonCheckBoxes;
+    std::vector<HarvestableObject> brain_HarvestableObjects;
 
     // ---- inventory and gold ----
     int _gold = 0;

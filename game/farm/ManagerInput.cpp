@@ -206,4 +206,3 @@ void Manager::Update_AnimalNameField() {
         if (animalSelected) animalNeeded = false;
     }
 }
-

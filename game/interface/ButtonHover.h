@@ -17,6 +17,8 @@ class SceneObject;
 class ButtonHover : public engine::Component {
 public:
     std::string hoverText;
+    // The hover text is shown as written, never read as markup (it holds a player-typed name).
+    bool plainText = false;
     // The shortcut shown with the hover text; none for controls without one.
     KeyID id = KeyID::none;
     bool hovered = false;

@@ -1,3 +1,5 @@
 #include "game/production/Beehive.h"
 
+// Built with the beehive.
+void Beehive::Harvest() {}
 void Beehive::DestroyAllBees() {}

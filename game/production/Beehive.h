@@ -1,6 +1,7 @@
 #pragma once
-// The beehive. So far its level, whether it has scanned the cells around it, and the stored-pollen
-// record the save holds; its bees, honey and panel come with the beehive.
+// The beehive. So far its level, whether it has scanned the cells around it, the stored-pollen
+// record the save holds, and what a collecting worker and a removal call; the beehive fills in
+// the rest.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -23,6 +24,8 @@ public:
     Beehive() = default;
     Beehive(const Beehive&) = default;
 
-    // Takes every bee of the hive out of the world (the hive is being removed). Built with the bees.
+    // A worker takes the hive's honey.
+    virtual void Harvest();
+    // Takes every bee of the hive out of the world (the hive is being removed).
     virtual void DestroyAllBees();
 };

@@ -14,6 +14,8 @@
 #include "game/interface/KeyID.h"
 #include "game/save/SaveRecords.h"
 
+struct LittleGuyRequirements;
+
 namespace engine {
 class RichText;
 class SceneObject;
@@ -54,6 +56,10 @@ public:
     // The binding of a rebindable action; nullptr for none.
     HotKey* HotKeyFor(KeyID id);
     const HotKey* HotKeyFor(KeyID id) const;
+
+    // Every worker kind, one record per GuyType in kind order (scene data, from
+    // content/WorkerTypes).
+    std::vector<const LittleGuyRequirements*> allLittleGuyTypes;
 
     std::vector<Tutorials> tutorials;
     std::vector<AchieveStat> achievementStatsToTrack;

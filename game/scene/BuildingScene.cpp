@@ -276,7 +276,6 @@ void DestructionInterface(SceneObject& canvas, Manager& m) {
         m.destructionLayerButtons.emplace_back(toggle.object().GetComponent<engine::Image>());
         Translated(layers.object(), ("LayerLabel" + std::to_string(i)).c_str(), Vec2(25, y), Vec2(120, 36), layerKeys[i]);
     }
-    m.focusButtonCheckBoxes = {SpriteNamed("ui_focusBox_0"), SpriteNamed("ui_focusBox_1")};
 
     m.destructionListUI = Ref<RectTransform>(panel);
     m.destructionListScrollableUI = Ref<RectTransform>(content);

@@ -12,9 +12,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "engine/content/Content.h"
+#include "engine/core/LayerMask.h"
+#include "engine/math/Quaternion.h"
 #include "engine/pathfinding/PathFinder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Grid.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tile.h"
@@ -43,7 +47,9 @@
 #include "game/save/HolderOfAllThingsGlorious.h"
 #include "game/save/SaveManager.h"
 #include "game/save/SaveSystem.h"
+#include "game/scene/WorkerTemplate.h"
 #include "game/shared/BuildingData.h"
+#include "game/shared/LittleGuyRequirements.h"
 #include "game/workers/LittleGuy.h"
 #include "game/world/AudioManager.h"
 #include "game/world/DayNightHandler.h"
@@ -110,6 +116,8 @@ RectTransform& UiRect(SceneObject& parent, const std::string& name, Vec2 anchore
 }
 
 namespace {
+
+constexpr int kBuildingsLayer = 6;
 
 // The farm's tiles: one object per name for the whole run (building records hold the same ones).
 struct Tiles {
@@ -332,6 +340,9 @@ void BuildForestAndTools(engine::Scene& scene, const FarmLayout& l, Manager& m) 
     // Standing at the foot of its cell; its board rises toward the dirt.
     signOb.transform().SetPosition(Vec3(l.dirt.x + 0.5f, l.dirt.y - 0.9f, 0.0f));
     signOb.AddComponent<engine::SpriteRenderer>().SetSprite(SpriteNamed("sign"));
+    // Board and picture sort as one, at the sign's foot: the picture never shows through what
+    // stands in front of the sign.
+    signOb.AddComponent<engine::SortingGroup>();
     Sign& sign = signOb.AddComponent<Sign>();
     SceneObject& signPlant = signOb.CreateChild("SignPlant");
     signPlant.transform().SetLocalPosition(Vec3(0.0f, 0.6f, 0.0f));
@@ -350,12 +361,27 @@ void BuildForestAndTools(engine::Scene& scene, const FarmLayout& l, Manager& m) 
     }
 }
 
+// The worker kinds, the focus boxes' pictures and the scene's workers: Starters made from the
+// template (walk 1, carry 2, as a loaded Starter gets).
+void BuildWorkers(engine::Scene& scene, Manager& m, const FarmLayout& l) {
+    if (SaveManager* save = scene.FindFirst<SaveManager>(true))
+        save->allLittleGuyTypes = LittleGuyRequirements::LoadAll(engine::Content::Shared());
+    m.focusButtonCheckBoxes = {SpriteNamed("ui_focusBox_0"), SpriteNamed("ui_focusBox_1")};
+    const engine::Template worker = WorkerTemplate();
+    for (std::size_t i = 0; i < l.workerCells.size(); ++i) {
+        const Vec3 at(l.workerCells[i].x + 0.5f, l.workerCells[i].y + 0.5f, 0.0f);
+        SceneObject& guyOb = scene.Instantiate(worker, at, engine::Quaternion::identity());
+        guyOb.SetName("LittleGuy " + std::to_string(i));
+        guyOb.GetComponent<LittleGuy>()->SetLittleGuyType(GuyType::Starter, nullptr);
+    }
+}
+
 }  // namespace
 
 void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     const FarmLayout& l = options.layout;
-    engine::Layers::SetName(6, "Buildings");
-    engine::Layers::SetName(7, "Interactibles");
+    engine::Layers::SetName(kBuildingsLayer, "Buildings");
+    engine::Layers::SetName(kWorkerLayer, "Interactibles");
 
     // Camera over the owned land.
     SceneObject& cameraOb = scene.CreateObject("Main Camera");
@@ -401,9 +427,14 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     PaintFarm(l, tiles, m);
     m.menuTreeHolder = Ref<engine::Transform>(scene.CreateObject("MenuTrees").transform());
 
-    // The path finder over the grid.
+    // The path finder over the grid and down over the river rows (their shore cells are where
+    // workers refill). Only buildings block: building tiles with a collider kind, and building
+    // objects' colliders on "Buildings".
     auto& finder = scene.CreateObject("AStar").AddComponent<engine::PathFinder>();
-    finder.SetGrid(Vec3(static_cast<float>(l.farm.x), static_cast<float>(l.farm.y), 0.0f), l.farm.width, l.farm.height);
+    finder.SetGrid(Vec3(static_cast<float>(l.farm.x), static_cast<float>(l.farm.y - l.riverRows), 0.0f), l.farm.width,
+                   l.farm.height + l.riverRows);
+    finder.obstacleMask = engine::LayerMask::FromLayer(kBuildingsLayer);
+    finder.obstacleTilemaps.emplace_back(m.buildingTilemap->object());
 
     BuildServices(scene, options, tiles.forest, tiles.pond);
     // The river's shore: its top row, along the farm's lower edge. The river service computes it
@@ -421,15 +452,7 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     // ---- buildings: the records, the starting market, build and destruction mode, edit layers
     BuildBuildings(scene, l, m);
 
-    // The scene's workers.
-    for (std::size_t i = 0; i < l.workerCells.size(); ++i) {
-        SceneObject& guyOb = scene.CreateObject("LittleGuy " + std::to_string(i));
-        guyOb.SetTag("Guy");
-        guyOb.transform().SetPosition(Vec3(l.workerCells[i].x + 0.5f, l.workerCells[i].y + 0.5f, 0.0f));
-        auto& guy = guyOb.AddComponent<LittleGuy>();
-        guy.type = GuyType::Starter;
-        guyOb.AddComponent<engine::SpriteRenderer>().SetSprite(SpriteNamed("littleguy"));
-    }
+    BuildWorkers(scene, m, l);
 }
 
 engine::SceneDefinition FarmSceneDefinition() {

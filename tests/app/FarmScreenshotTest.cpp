@@ -14,6 +14,7 @@
 #include "engine/backend/sdl/SdlSession.h"
 #include "engine/content/Content.h"
 #include "engine/core/World.h"
+#include "engine/math/Random.h"
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRegistry.h"
@@ -45,6 +46,9 @@ protected:
         ASSERT_GT(GameArt::LoadAtlases(), 0);
         Manager::ResetStatics();
         SaveManager::saving = false;
+        // One forest for every run: its kinds are drawn at random, and a run of red maples
+        // must not decide whether the forest reads green.
+        engine::Random::InitState(2024);
         const FarmLayout layout = FarmLayout::Authored();
         {
             engine::SdlSession session(engine::SdlSession::Mode::Offscreen);

@@ -48,11 +48,20 @@ bool SdlDrawContext::SpriteTexture(const Sprite& sprite, SDL_Texture*& texture, 
     const float tw = static_cast<float>(tex->width());
     const float th = static_cast<float>(tex->height());
     const Rect& r = sprite.rect();
-    u0 = r.x / tw;
-    u1 = (r.x + r.width) / tw;
+    // SDL turns an upright quad into a copy whose source rectangle it truncates from uv times
+    // the texture size; an edge that came back as 0.9999 would pull in the neighbouring row of
+    // the atlas (its transparent padding). Each edge is the first float whose product reaches
+    // its texel, so 0 and 1 stay exact and nothing moves that can be seen.
+    const auto edge = [](float texel, float size) {
+        float v = texel / size;
+        while (v * size < texel) v = std::nextafter(v, 2.0f);
+        return v;
+    };
+    u0 = edge(r.x, tw);
+    u1 = edge(r.x + r.width, tw);
     // The asset's rows count from the bottom; the uploaded texture's from the top.
-    vTop = 1.0f - (r.y + r.height) / th;
-    vBottom = 1.0f - r.y / th;
+    vTop = edge(th - (r.y + r.height), th);
+    vBottom = edge(th - r.y, th);
     return true;
 }
 

@@ -328,7 +328,9 @@ TEST(CameraFollow, FollowingClosesTheMenusAndHidesTheInterfaceUntilItEnds) {
         EXPECT_FALSE(f.m.cameraFollowOb) << c.name;
         f.Step();
         EXPECT_FALSE(f.m.isFading) << c.name;
-        if (c.key != KeyCode::D) EXPECT_EQ(f.pos(), Vec3(4, 3, -10)) << c.name;
+        if (c.key != KeyCode::D) {
+            EXPECT_EQ(f.pos(), Vec3(4, 3, -10)) << c.name;
+        }
     }
 }
 

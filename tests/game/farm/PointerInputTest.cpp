@@ -138,7 +138,9 @@ TEST(Touch, AHeldFingerPansFromTheEighthFrameAndALiftedOneLeavesThePointer) {
         }
         f.Step();
         EXPECT_EQ(f.m.touchMoveCamera, frame == 8) << frame;
-        if (frame < 8) EXPECT_EQ(f.cameraPos(), start) << frame;
+        if (frame < 8) {
+            EXPECT_EQ(f.cameraPos(), start) << frame;
+        }
     }
     // The camera moves against the finger by its world movement.
     const float worldPerPixel = 2.0f * f.camera().orthographicSize() / 1080.0f;
@@ -272,7 +274,9 @@ TEST(Hotkeys, NothingActsWhileUnfocusedPausedOrWithInputDisabled) {
         EXPECT_TRUE(f.m.Only(kHotkeyCalls).empty()) << gate;
         EXPECT_EQ(f.m.Count("GrabPlant:2"), 0) << gate;
         // The three input flags also end the adjust mode.
-        if (gate >= 2) EXPECT_FALSE(f.m.adjustingSellNBuyValues) << gate;
+        if (gate >= 2) {
+            EXPECT_FALSE(f.m.adjustingSellNBuyValues) << gate;
+        }
         Manager::applicationFocused = true;
     }
 }
@@ -317,7 +321,9 @@ TEST(AdjustMode, TheWheelRoundsHalfToEvenAndStepsTheHeldSeedOrAMenusAmount) {
         f.Step();
         EXPECT_EQ(f.m.Only({"GrabPlant", "ChangeAmountToSell", "ChangeAmountToBuy"}), c.calls) << c.wheel;
         EXPECT_EQ(f.m.adjustingSellNBuyValues, c.adjusting) << c.wheel;
-        if (c.adjusting) EXPECT_TRUE(f.m.Only({"CameraZoom"}).empty()) << "the held key keeps the wheel off the camera";
+        if (c.adjusting) {
+            EXPECT_TRUE(f.m.Only({"CameraZoom"}).empty()) << "the held key keeps the wheel off the camera";
+        }
 
         InputScript::Release(KeyCode::LeftShift);
         f.Step();

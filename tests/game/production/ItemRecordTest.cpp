@@ -13,33 +13,11 @@
 #include "engine/content/ContentError.h"
 #include "game/shared/Item.h"
 #include "game/shared/PlantData.h"
+#include "tests/game/TempContent.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// A content folder of its own, removed afterwards.
-class TempContent {
-public:
-    TempContent() {
-        static std::atomic<int> counter{0};
-        root_ = fs::temp_directory_path() / ("tillfolk-records-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    ~TempContent() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    void Write(const std::string& folder, const std::string& name, const std::string& json) {
-        fs::create_directories(root_ / folder);
-        std::ofstream(root_ / folder / (name + ".json")) << json;
-    }
-    const fs::path& root() const { return root_; }
-
-private:
-    fs::path root_;
-};
 
 const char* kWheatPlant = R"({"growthSprites": ["w0", "w1"], "output_Main": "wheat", "output_Secondary": "wheat_seed"})";
 const char* kWheat = R"({"Id": "wheat", "itemType": "products", "value": 3})";

@@ -2,11 +2,14 @@
 // planting or felling the forest stops the build with an error naming it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/render/DrawOrder.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
 #include "game/farm/Manager.h"
 #include "game/farm/Sign.h"
@@ -75,4 +78,25 @@ TEST(ForestContent, TheSignStandsBelowTheStartingDirtsFirstColumn) {
     EXPECT_EQ(sign->startPos, engine::Vec3i(l.dirt.x, l.dirt.y - 1, 0));
     ASSERT_NE(sign->displayPlantRender.Get(), nullptr);
     EXPECT_NE(farm.manager().organicsItem.GetComponent<engine::SpriteRenderer>()->sprite(), nullptr);
+}
+
+// The crop picture is part of the sign: over its board, and hidden with it by what stands in
+// front, such as the forest tree below.
+TEST(ForestContent, TheSignsPictureDrawsWithTheSign) {
+    TinyFarm farm;
+    farm.Step();
+    const Sign& sign = *farm.scene().FindFirst<Sign>();
+    const engine::SpriteRenderer* picture = sign.displayPlantRender.Get();
+    ASSERT_NE(picture->sprite(), nullptr) << "the forest tree at the column's top shows";
+    const engine::SpriteRenderer* board = sign.object().GetComponent<engine::SpriteRenderer>();
+    const FarmLayout l = FarmLayout::Tiny();
+    const engine::SpriteRenderer* front = farm.manager().GetFarmTileAt(l.dirt.x, l.dirt.y - 2)->objectRef.Get();
+    ASSERT_NE(front, nullptr);
+    std::vector<engine::DrawOrder::Entry> order;
+    engine::DrawOrder::Of(farm.world()).Build(order);
+    const auto at = [&](const engine::SpriteRenderer* r) {
+        return std::find_if(order.begin(), order.end(), [r](const auto& e) { return e.renderer == r; }) - order.begin();
+    };
+    EXPECT_LT(at(board), at(picture));
+    EXPECT_LT(at(picture), at(front));
 }

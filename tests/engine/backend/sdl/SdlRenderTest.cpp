@@ -183,6 +183,25 @@ TEST_F(SdlRenderTest, NeighbouringTilesLeaveNoGapAtAFractionalScale) {
     EXPECT_EQ(gaps.size(), 0u) << "first at " << (gaps.empty() ? "" : gaps.front());
 }
 
+TEST_F(SdlRenderTest, AnAtlasTileNeverShowsThePaddingAroundIt) {
+    // An opaque 16-pixel tile inside a 1-pixel transparent ring of a 64 x 55 page, like the
+    // compiled atlases: at 1/55 the top edge's uv times the height comes back just under 1.
+    auto page = std::make_shared<Texture2D>(64, 55);
+    for (int y = 38; y < 54; ++y)
+        for (int x = 22; x < 38; ++x) page->SetPixel(x, y, Color::white());
+    page->Apply();
+    auto tile = std::make_shared<Tile>("atlas", Sprite::Create("atlas", page, Rect(22, 38, 16, 16), Vec2(8, 8), 16));
+    camera->SetOrthographicSize(7.4f);
+    Tilemap& map = AddGround();
+    for (int x = -8; x < 8; ++x)
+        for (int y = -8; y < 8; ++y) map.SetTile({x, y, 0}, tile);
+    Render();
+    int dark = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) dark += !Same(At(x, y), Color32(255, 255, 255, 255));
+    EXPECT_EQ(dark, 0);
+}
+
 TEST_F(SdlRenderTest, TilesTakeTheirCellColourAndTransform) {
     Tilemap& map = AddGround();
     auto tile = std::make_shared<Tile>("plain", unit);

@@ -1,0 +1,4 @@
+#include "game/production/CookingPot.h"
+
+// Built with the recipe machines.
+void CookingPot::Harvest() {}

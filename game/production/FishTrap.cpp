@@ -1,0 +1,4 @@
+#include "game/production/FishTrap.h"
+
+// Built with the fish trap.
+void FishTrap::HarvestTrap() {}

@@ -1,0 +1,9 @@
+#pragma once
+// The fish trap. So far only what a collecting worker calls; the fish trap fills in the rest.
+#include "engine/core/Component.h"
+
+class FishTrap : public engine::Component {
+public:
+    // A worker empties the trap of its catch.
+    virtual void HarvestTrap();
+};

@@ -1,0 +1,4 @@
+#include "game/production/JuiceBarrel.h"
+
+// Built with the recipe machines.
+void JuiceBarrel::Harvest() {}

@@ -1,0 +1,4 @@
+#include "game/world/Animal.h"
+
+// Built with the animals.
+void Animal::Harvest() {}
