@@ -91,6 +91,15 @@ void Manager::OnCreated() {
     RegisterOperation("Enable_AxeTool", &Manager::Enable_AxeTool);
     RegisterOperation("Enable_SickleTool", &Manager::Enable_SickleTool);
     RegisterOperation("DisableAxeNSickle", &Manager::DisableAxeNSickle);
+    // The build, move, edit-layer and destruction controls.
+    RegisterOperation("BuildModeButton", &Manager::BuildModeButton);
+    RegisterOperation("MoveBuilding", &Manager::MoveBuilding);
+    RegisterOperation("DisableBuildingMoveOrDestruct", &Manager::DisableBuildingMoveOrDestruct);
+    RegisterOperation("SortingVisible", &Manager::SortingVisible);
+    RegisterOperation("SortingChangeLayer", &Manager::SortingChangeLayer);
+    RegisterOperation("DestructionModeButton", &Manager::DestructionModeButton);
+    RegisterOperation("SetDestructionLayerCheck", &Manager::SetDestructionLayerCheck);
+    RegisterOperation("DestroyAllBuildingsInDestructionList", &Manager::DestroyAllBuildingsInDestructionList);
 
     // 2. This touch build hides the software cursor.
     CursorHandler* cursorHandler = cursor.Get();

@@ -376,6 +376,8 @@ public:
     // Builds the grid from the farm tilemap and fills every cell not yet set.
     virtual void SetTiles();
     virtual void CheckBuildingTiles();
+    // The building record that lays that tile (content folder "Buildings"), or nullptr.
+    static const BuildingData* BuildingOfTile(const engine::TileBase* tile);
     virtual void CheckForAllWaterTiles();
     virtual void CheckForShorelineTiles();
 
@@ -558,15 +560,32 @@ public:
     // The hive range overlay for a hive record (any level) around the cell; hidden otherwise.
     virtual void CheckBeehiveUIStuff(const BuildingData* buildToCompare, engine::Vec3i cellPos);
 
-    // ------------------------------------------------------------------ building placement and moving: declared here, doing nothing yet (farm/BuildingsInterim.cpp)
+    // ------------------------------------------------------------------ building placement (farm/ManagerPlacement.cpp)
 
-    // The one placement rule set of a building record on a cell.
+    // The one placement rule set of a building record on a cell (hover, placing, setting down a
+    // moved building). False for a missing or locked cell.
     virtual bool CanPlaceBuilding(const FarmTileData* tile, const BuildingData* building);
-    // Places the chosen building or the held seed on the hovered cell.
+    // Places the chosen building, or the held seed, on the hovered cell; once per cell.
     virtual void PlacePlantOrBuilding(engine::Vec3i cellPos, engine::Vec3 target, bool mouseDown, bool mouseHeld,
                                       float delta);
-    // The move step of a lifted building; true keeps every other click action off.
-    virtual bool BuildMoveStep(engine::Vec3 mousePos, engine::Vec3i cellPos);
+    // Places a building and pays for it: an object on a press (or a load), a tile while held (or a
+    // load). A load pays nothing.
+    void FullBuildingPlacement(const std::shared_ptr<FarmTileData>& tile, const BuildingData* buildToPlace,
+                               bool placeable, bool mouseDown, bool mouseHeld, bool fromSave);
+    // Makes the record's object on the cell (a tree tap on its tree); nullptr without a template.
+    engine::SceneObject* CreateBuilding(const std::shared_ptr<FarmTileData>& tile, const BuildingData* buildingData);
+    // Paints a tile building on its layer; true when a tile was painted.
+    bool PlaceBuilding(FarmTileData& tile, const BuildingData* buildToPlace, bool placable, bool fromSave);
+    // map already holds tile at the cell.
+    static bool isSameBuilding(const FarmTileData& data, const engine::Tilemap* map, const engine::TileBase* tile);
+    // Starts the tile's hop.
+    void ScaleTile(engine::Tilemap* mapToUse, engine::Vec3i tilePos);
+    engine::Routine ScaleTileRoutine(engine::Ref<engine::Tilemap> mapToUse, engine::Vec3i tilePos);
+    void Popup_CantPlaceOverUnowned();
+    void Popup_CantPlaceOverTree();
+    void Popup_CantPlaceNoMoney();
+    // A layer slot for the record, with its title and description keys.
+    static std::shared_ptr<BuildingRefInTile> MakeBuildingRefInTile(const BuildingData* data);
 
     // ------------------------------------------------------------------ build mode and edit layers (farm/ManagerBuildMode.cpp)
 
@@ -579,10 +598,65 @@ public:
     // The edit-layer up and down buttons for that layer: at the top layer only "down" works, at
     // layer 0 only "up", in between both.
     virtual void SetSortingLayerButtons(int layer);
+    // The build-mode control and key.
+    void BuildModeButton();
+    // The move button: lifts the selected building.
+    void MoveBuilding();
+    // The move step of a lifted building; true keeps every other click action off.
+    virtual bool BuildMoveStep(engine::Vec3 mousePos, engine::Vec3i cellPos);
+    // Puts a lifted building back where it stood.
+    void ResetBuildingMove();
+    // The edit-layer buttons: the current layer plus change.
+    void SortingChangeLayer(int change);
 
     // ------------------------------------------------------------------ destruction (farm/ManagerDestruction.cpp)
 
+    // Which layer of a cell a destruction row removes.
+    enum class LayerToDestroy { empty = 0, farm = 1, floor = 2, building = 3 };
+    // One row of the destruction list.
+    struct DestructionListItem {
+        engine::Ref<engine::RectTransform> slotRef;
+        // The record's cost, paid back when the row is destroyed.
+        int refundAmount = 0;
+        std::shared_ptr<FarmTileData> data;
+        LayerToDestroy layerOfTarget = LayerToDestroy::empty;
+        // The layer's toggle index (layer - 1); -1 until set.
+        int checkedAmount = -1;
+    };
+
     virtual void CheckDestructionLayers();
+    void ResetDestructionMode();
+    void ClearDestructionList();
+    // Flips one of the three layer toggles (0 ground, 1 floor, 2 building).
+    void SetDestructionLayerCheck(int checkNum);
+    // Lists what the confirmed area drag (ap_startPos to ap_endPos) covers on the allowed layers.
+    void AddAllBuildingsInMarkedArea();
+    bool AddBuildingToDestructionList(const std::shared_ptr<FarmTileData>& data, bool sortNow, bool checkFarm,
+                                      bool checkFloor, bool checkBuilding);
+    void AddBuildingToDestruction_Internal(const BuildingRefInTile* buildRefToUse, const std::shared_ptr<FarmTileData>& data,
+                                           LayerToDestroy layerOfDestruction);
+    void DestroyBuildingInDestructionList(const std::shared_ptr<FarmTileData>& data,
+                                          const std::shared_ptr<DestructionListItem>& destruct,
+                                          LayerToDestroy layerOfDestruction, bool clicked, bool avoidRemove);
+    void RemoveBuildingFromDestructionList(const std::shared_ptr<DestructionListItem>& destructRef, bool clicked,
+                                           bool avoidRemove);
+    void DestroyAllBuildingsInDestructionList();
+    // The rows' places, the refund total, the scroll range and the panel's size.
+    void SortDestructionList();
+    void DestructionListCheck();
+    void ScrollDestructionList(float scroll);
+    // The removals: each pays back the record's cost and, with scan, rescans around the cell.
+    void RemoveFarmTile(FarmTileData& data, const BuildingData* build, bool scan);
+    void RemoveFloorBuilding(FarmTileData& data, const BuildingData* build, bool scan);
+    void RemoveTileBuilding(FarmTileData& data, const BuildingData* build, bool scan);
+    // Asks the path finder to update the 2 x 2 box around the position after 0.02 s (not during
+    // a full scan).
+    virtual void ReScan(engine::Vec3 mousePos);
+    void UnSelectDestructionObj();
+    void Popup_NoLayersSelected();
+    void Popup_NoBuildingsInSelectedArea();
+    void Popup_CantDestroyBecausePlant();
+    void Popup_CantDestroyThisBuilding();
 
     // ------------------------------------------------------------------ workers (workers/ManagerTaskAssigner.cpp, workers/ManagerWorkerList.cpp)
 
@@ -709,6 +783,9 @@ public:
     virtual void CheckSorting_OnUIScaleChange();
     virtual void SelectTool(engine::Image* image);
     virtual void Enable_Tutorial_MarkForHarvest(bool enable);
+    // The build-move and destruction hints.
+    virtual void Enable_Tutorial_BuildMove(bool enable);
+    virtual void Enable_Tutorial_BuildDestruction(bool enable);
     // The named delayed call "SeedPopupTutorial".
     virtual void SeedPopupTutorial();
     // Places an inventory row at that index of the menu's grid.
@@ -1079,33 +1156,100 @@ public:
     const BuildingData* beehive_2 = nullptr;
 
     // ---- building placement ----
+    // Every object building, in creation order; the markets among them.
     std::vector<engine::Ref<engine::SceneObject>> allBuildings;
     std::vector<engine::Ref<engine::SceneObject>> markets;
     std::shared_ptr<engine::TileBase> pergolaTile;
     const BuildingData* pergolaData = nullptr;
     const BuildingData* buildingToPlace = nullptr;
+    // The cell last acted on by a press or drag.
     engine::Vec3i lastCheckedPos;
     bool placingPergola = false;
-    // The market's record (a click on it opens the inventory); the inventory stack of the
-    // building item being placed.
-    const BuildingData* marketRef = nullptr;
-    std::shared_ptr<InventoryItem> buildingLinkedToInventorySlot;
-    // Cleared by a press of the primary button; the held-seed check sets it.
+    // Cleared by a press of the primary button and by placing; the held-seed check sets it.
     bool plantNullChecked = false;
+    // The records the game tells building kinds apart by (scene values): besides storage, the
+    // market (marketRef, a click on it opens the inventory), the worker creator, the compost
+    // heap, the feeding spot, the keg, the cooking pot and the water tile (the three hive levels
+    // are with the hive overlay).
+    const BuildingData* marketRef = nullptr;
+    const BuildingData* personCreator = nullptr;
+    const BuildingData* compostHeap = nullptr;
+    const BuildingData* feedingSpot = nullptr;
+    const BuildingData* juiceBarrel = nullptr;
+    const BuildingData* cookingPot = nullptr;
+    const BuildingData* watertileRef = nullptr;
+    // The inventory stack of the building item being placed.
+    std::shared_ptr<InventoryItem> buildingLinkedToInventorySlot;
 
     // ---- build mode and edit layers ----
     bool buildMode = false;
     bool buildMove_IsMoving = false;
+    // The building selected for moving, then the one being moved.
     engine::Ref<BuildingRef> buildMoveUI_Target;
+    // The cell a lifted building came from, and where it stood.
+    std::shared_ptr<FarmTileData> buildMove_OriginalData;
+    engine::Vec3 buildMove_SnapbackPos;
+    engine::Ref<engine::SceneObject> buildModeGrid;
+    engine::Ref<engine::SceneObject> buildModeOverlayOutline;
+    engine::Ref<engine::RichText> buildModeText;
+    // The mode header shown in place of the farm-name panel; its width follows the title.
+    engine::Ref<engine::RectTransform> shadowBehindDestructNName;
+    engine::Ref<engine::SceneObject> mm_FullGroupToMove;
+    bool tutorial_buildMoveDone = false;
+    // The edit-layer view: on, its layer (0 ground, 1 floors, 2 buildings), the top layer, and
+    // the change tracking of its upkeep.
     bool sorting = false;
     int sortingGroup = 4;
     int maxSortGroup = 2;
+    int prevSortGroup = -1;
+    bool sorted = false;
+    bool wasSorting = false;
+    engine::Ref<engine::RichText> sortingLayerText;
+    engine::Ref<engine::Button> sortingButtonUp;
+    engine::Ref<engine::Button> sortingButtonDown;
+    engine::Ref<engine::SceneObject> sortingChangeButtons;
+    // The view toggle and its pictures: [0] off, [1] on.
+    engine::Ref<engine::Image> sortingButtonRef;
+    std::array<engine::SpritePtr, 2> sortingVisibility;
 
     // ---- destruction mode ----
     bool destructionMode = false;
+    bool previousDestructionMode = false;
     bool destroyHovering = false;
+    // Which layers (0 ground, 1 floor, 2 building) the area marking takes, and their toggles.
     std::array<bool, 3> destructionLayers{true, true, true};
+    // Their pictures are focusButtonCheckBoxes.
+    std::vector<engine::Ref<engine::Image>> destructionLayerButtons;
+    // The rows in the order added; a stripe for every second row.
+    std::vector<std::shared_ptr<DestructionListItem>> destructionList;
+    std::vector<engine::Ref<engine::SceneObject>> destructionBacksList;
+    // A row (child 0/0/0 its title, child 1 destroy, child 2 remove) and a stripe.
+    engine::Template destructionListTemplate;
+    engine::Template destructionListBackgroundTemplate;
+    engine::Ref<engine::RectTransform> destructionListUI;
+    engine::Ref<engine::RectTransform> destructionListScrollableUI;
+    engine::Ref<engine::Scrollbar> destructionListScrollbar;
+    engine::Ref<engine::SceneObject> destructionListScrollbarOb;
+    MenuScrollbar hov_destructScrollbar;
+    float maxDestructionScrollHeight = 0.0f;
+    engine::Ref<engine::SceneObject> destructionListRefundSection;
+    engine::Ref<engine::SceneObject> destructionListDestroyAllButton;
+    engine::Ref<engine::SceneObject> destructionListNoSelectText;
+    engine::Ref<engine::RectTransform> destructionListLayerSelect;
+    engine::Ref<engine::SceneObject> destructionOutline;
+    engine::Ref<engine::RichText> destructionModeText;
+    // Destruction mode turned the edit-layer view on, and turns it off again.
+    bool destructionEnabledSorting = false;
+    bool tutorial_buildDestructionDone = false;
+    // The single-cell selection marker that removals and mode resets hide and clear.
+    engine::Ref<engine::SceneObject> destructionSelectUI;
+    engine::Ref<BuildingRef> selectedBuilding;
+    std::shared_ptr<engine::TileBase> selectedTile;
+    engine::Vec3i selectedTilePos;
+    // The camera glide of a hovered destruction row: home, the snap-back point, the glide.
     bool dl_atHomePos = true;
+    engine::Vec3 dl_snapbackCameraPos;
+    engine::RoutineHandle moveCamRoutine;
 
     // ---- workers ----
     std::vector<engine::Ref<LittleGuy>> littleGuys;

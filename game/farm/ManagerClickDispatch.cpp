@@ -623,8 +623,7 @@ void Manager::InteractWithBuilding(BuildingRef* building, const std::shared_ptr<
             if (clip) {
                 audio->PlayAudio_SoundEffect(clip, volume, AudioManager::kBuildInteractStore.type, &building->object());
             } else {
-                audio->PlayAudio_SoundEffect(AudioManager::RandomClip(audio->buildingPlace), AudioManager::kBuildPlace.volume,
-                                             AudioManager::kBuildPlace.type, &building->object());
+                audio->PlaySoundKind(audio->buildingPlace, AudioManager::kBuildPlace, &building->object());
             }
         }
     }

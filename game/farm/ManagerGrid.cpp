@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "engine/content/Content.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -11,9 +12,11 @@
 #include "engine/math/Box3i.h"
 #include "engine/math/Random.h"
 #include "engine/render/Tilemap.h"
+#include "game/farm/BuildingRef.h"
 #include "game/farm/CellSpan.h"
 #include "game/farm/Manager.h"
 #include "game/save/SaveManager.h"
+#include "game/shared/BuildingData.h"
 #include "game/world/RiverDetailManager.h"
 
 namespace {
@@ -80,6 +83,9 @@ void Manager::SetTiles() {
     if (!save) save = scene().FindFirst<SaveManager>(true);
     const std::shared_ptr<engine::TileBase> forest = save ? save->forestTile : nullptr;
     const std::shared_ptr<engine::TileBase> pond = save ? save->pondTile : nullptr;
+    // Starting dirt and ponds carry their records as a loaded farm's do.
+    const std::shared_ptr<BuildingRefInTile> dirtLayer = MakeBuildingRefInTile(BuildingOfTile(farm_Unwatered.get()));
+    const std::shared_ptr<BuildingRefInTile> pondLayer = MakeBuildingRefInTile(BuildingOfTile(pond.get()));
 
     for (int x = xs.from; x < xs.to; ++x) {
         for (int y = ys.from; y < ys.to; ++y) {
@@ -95,6 +101,8 @@ void Manager::SetTiles() {
             record->isWatered = IsTile(tile, farm_Watered);
             record->waterEvaporationTime =
                 record->isWatered ? engine::Random::Range(kEvaporationMin, kEvaporationMax) : 0.0f;
+            if (record->isDirt && dirtLayer->data) record->farmData = dirtLayer;
+            if (record->isWaterTile && pondLayer->data) record->farmData = pondLayer;
             SetFarmTileAt(x, y, std::move(record));
         }
     }
@@ -110,7 +118,18 @@ void Manager::CheckBuildingTiles() {
         if (!record) continue;
         record->isOccupied = true;
         record->buildRef = engine::Ref<engine::Transform>(building->transform());
+        const BuildingRef* placed = building->GetComponent<BuildingRef>();
+        if (placed && placed->dataRef && !record->buildingData)
+            record->buildingData = MakeBuildingRefInTile(placed->dataRef);
     }
+}
+
+const BuildingData* Manager::BuildingOfTile(const engine::TileBase* tile) {
+    if (!tile) return nullptr;
+    for (const BuildingData* record : engine::Content::Shared().LoadAll<BuildingData>("Buildings")) {
+        if (record->buildingTile.get() == tile) return record;
+    }
+    return nullptr;
 }
 
 void Manager::CheckForAllWaterTiles() {

@@ -329,7 +329,7 @@ void Manager::Update_ManageUISeedDisplay(float delta) {
         std::string base = kEmptyKey;
         std::string second;
         if (buildingToPlace) {
-            base = BuildingNameToTranslatorString(buildingToPlace->name) + kTitleSuffix;
+            base = BuildingNameToTranslatorString(buildingToPlace->buildingName) + kTitleSuffix;
         } else if (seed) {
             ReturnBaseNSecondaryTranslateKeys(seed, base, second);
         }

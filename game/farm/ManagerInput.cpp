@@ -130,11 +130,12 @@ void Manager::Update_HideInterfaceKey() {
 
 namespace {
 
-// The sorting keys: edit layer n shown.
+// The sorting keys: edit layer n shown, its up and down buttons with it.
 void QuickSort(Manager& m, int group) {
     m.sorting = true;
     m.SetSortingVisibility();
     m.sortingGroup = group;
+    m.SetSortingLayerButtons(group);
     m.SetSortingLayerText();
 }
 

@@ -34,6 +34,10 @@ namespace {
 constexpr int kBuildingLayer = 6;
 constexpr std::string_view kStorageRecord = "Storage";
 constexpr std::string_view kBuildingTag = "Building";
+constexpr std::string_view kKegTag = "Keg";
+constexpr std::string_view kCookingPotTag = "CookingPot";
+constexpr std::string_view kTreeTapTag = "TreeTap";
+constexpr std::string_view kFishTrapTag = "FishTrap";
 
 template <class T>
 bool Contains(const std::vector<Ref<T>>& list, const T* item) {
@@ -93,9 +97,14 @@ void Manager::AllStartStuff(bool loaded, float delta) {
     // 4. A loaded farm's grid comes from the load.
     if (!loaded) SetTiles();
 
-    // 5. Buildings on the grid.
+    // 5. Buildings on the grid: every object building, those the workers find by their own tag
+    // too, so a restored keg or tree tap stays listed.
     allBuildings.clear();
-    for (SceneObject* ob : s.FindAllWithTag(kBuildingTag)) allBuildings.emplace_back(ob);
+    for (std::string_view tag : {kBuildingTag, kKegTag, kCookingPotTag, kTreeTapTag, kFishTrapTag}) {
+        for (SceneObject* ob : s.FindAllWithTag(tag)) {
+            if (!Contains(allBuildings, ob)) allBuildings.emplace_back(ob);
+        }
+    }
     CheckBuildingTiles();
 
     // 6. Shop.

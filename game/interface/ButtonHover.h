@@ -1,11 +1,12 @@
 #pragma once
 // Hover feedback of a control. Every button of the scene gets one at the farm's creation. So far
-// only the text the description pop-up shows and the hovered flag; the hover feedback fills in
-// the rest.
+// the text the description pop-up shows, the hovered flag, and the camera glide of a destruction
+// row; the hover feedback fills in the rest.
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vec3.h"
 #include "game/interface/KeyID.h"
 
 namespace engine {
@@ -26,4 +27,21 @@ public:
     engine::Ref<engine::Button> buttonToInvokeOnClickOfAboveHover;
     // Shown under an inventory row while its sell button is hovered.
     engine::Ref<engine::SceneObject> inventorySellUnderlayOb;
+    // A destruction row: while hovered the camera glides to its cell and names its building, and
+    // glides back home on exit.
+    bool moveCameraOnHover = false;
+    engine::Vec3 cameraWorldPosOfHover;
+    std::string destroyHover_buildingName;
+
+    ButtonHover() = default;
+    ButtonHover(const ButtonHover&) = default;
+
+    void OnHoverEnter(const engine::PointerEvent& e) override;
+    void OnHoverExit(const engine::PointerEvent& e) override;
+    // A control going away while hovered is un-hovered first.
+    void OnDeactivated() override;
+    void OnDestroyed() override;
+
+    void Hover();
+    void UnHover();
 };

@@ -17,7 +17,7 @@ void Manager::AdjustPopupMenuMain(float /*adjustNumber*/) {}
 void Manager::ResetActiveScrollbar() {}
 void Manager::InventoryOpenInternal() {}
 
-// ---------------------------------------------------------------------------- called by the pointer, keys, camera, harvesting and the forest
+// ---------------------------------------------------------------------------- called by the pointer, keys, camera, tools, harvesting and the forest
 // The menus' own behaviour comes with them; until then these do nothing, but for the fade flag.
 void Manager::OpenInventory() {}
 void Manager::OpenLittleGuyMenu() {}

@@ -8,3 +8,7 @@ void Manager::SeedPopupTutorial() {}
 // ---- called by harvesting and the forest
 void Manager::Enable_Tutorial_SickleHarvest(bool /*enable*/) {}
 void Manager::Enable_Tutorial_AxeExpand(bool /*enable*/) {}
+
+// ---- called by build and destruction mode
+void Manager::Enable_Tutorial_BuildMove(bool /*enable*/) {}
+void Manager::Enable_Tutorial_BuildDestruction(bool /*enable*/) {}

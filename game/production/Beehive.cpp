@@ -3,3 +3,4 @@
 // Built with the beehive.
 void Beehive::Harvest() {}
 void Beehive::CheckBeehiveUIStuff(bool /*enable*/) {}
+void Beehive::DestroyAllBees() {}

@@ -1,7 +1,7 @@
 #pragma once
-// The beehive. So far the stored-pollen record the save records hold, the base range of the
-// placing preview, what a collecting worker calls and what the pointer's hover calls; the
-// beehive fills in the rest.
+// The beehive. So far its level, whether it has scanned the cells around it, the stored-pollen
+// record the save holds, the base range of the placing preview, and what a collecting worker, the
+// pointer's hover and a removal call; the beehive fills in the rest.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -19,8 +19,18 @@ public:
     // The base range of a hive being placed (the range overlay's preview).
     static inline std::int32_t baseRangeEA = 3;
 
+    // 0 to 2: the hive, the large hive, the grand hive.
+    int lvl = 0;
+    // The cells around it have been scanned; a hive that moves scans again.
+    bool scanned = false;
+
+    Beehive() = default;
+    Beehive(const Beehive&) = default;
+
     // A worker takes the hive's honey.
     virtual void Harvest();
     // The pointer rests on the hive (true) or left it (false): its range overlay shows or hides.
     virtual void CheckBeehiveUIStuff(bool enable);
+    // Takes every bee of the hive out of the world (the hive is being removed).
+    virtual void DestroyAllBees();
 };

@@ -49,13 +49,7 @@ const Color kHighlightedColor{0.725f, 0.867f, 0.431f, 1.0f};
 const Color kCountShadow{0.118f, 0.086f, 0.149f, 0.8f};
 const Color kRingBack{0.118f, 0.086f, 0.149f, 0.45f};
 
-RectTransform& Ui(SceneObject& parent, const char* name, Vec2 anchored, Vec2 size) {
-    SceneObject& ob = parent.CreateChild<RectTransform>(name);
-    auto& rect = static_cast<RectTransform&>(ob.transform());
-    rect.SetAnchoredPosition(anchored);
-    rect.SetSizeDelta(size);
-    return rect;
-}
+RectTransform& Ui(SceneObject& parent, const char* name, Vec2 anchored, Vec2 size) { return UiRect(parent, name, anchored, size); }
 
 engine::Image& Picture(SceneObject& parent, const char* name, Vec2 anchored, Vec2 size, const char* sprite) {
     auto& image = Ui(parent, name, anchored, size).object().AddComponent<engine::Image>();

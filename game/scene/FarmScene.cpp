@@ -1,5 +1,7 @@
 #include "game/scene/FarmScene.h"
 #include "game/scene/FarmCamera.h"
+#include "game/scene/BuildingCatalogue.h"
+#include "game/scene/BuildingScene.h"
 #include "game/scene/FarmContent.h"
 #include "game/scene/FarmPointer.h"
 
@@ -14,7 +16,6 @@
 #include "engine/content/Content.h"
 #include "engine/core/LayerMask.h"
 #include "engine/math/Quaternion.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/pathfinding/PathFinder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Grid.h"
@@ -107,45 +108,29 @@ FarmLayout FarmLayout::Tiny() {
 // The art when an atlas has it, else the registry's placeholder of that name (with its warning).
 engine::SpritePtr SpriteNamed(const std::string& name) { return engine::SpriteRegistry::Global().GetSprite(name); }
 
+RectTransform& UiRect(SceneObject& parent, const std::string& name, Vec2 anchored, Vec2 size) {
+    SceneObject& ob = parent.CreateChild<RectTransform>(name);
+    auto& rect = static_cast<RectTransform&>(ob.transform());
+    rect.SetAnchoredPosition(anchored);
+    rect.SetSizeDelta(size);
+    return rect;
+}
+
 namespace {
 
 constexpr int kBuildingsLayer = 6;
 
-// A tile of that sprite. The tint tells placeholder tiles apart; real art shows its own colours.
-std::shared_ptr<engine::Tile> MakeTile(const std::string& name, Color tint) {
-    auto tile = std::make_shared<engine::Tile>(name, SpriteNamed(name));
-    if (tile->sprite->isPlaceholder()) tile->color = tint;
-    return tile;
-}
-
-// Scene-held building records (the scene data's own assets).
-const BuildingData& StorageRecord() {
-    static const BuildingData record = [] {
-        BuildingData d;
-        d.name = "Storage";
-        return d;
-    }();
-    return record;
-}
-const BuildingData& PergolaRecord() {
-    static const BuildingData record = [] {
-        BuildingData d;
-        d.name = "Pergola";
-        d.buildingTile = MakeTile("pergola", Color(0.75f, 0.6f, 0.45f, 1.0f));
-        return d;
-    }();
-    return record;
-}
-
+// The farm's tiles: one object per name for the whole run (building records hold the same ones).
 struct Tiles {
-    std::shared_ptr<engine::Tile> empty = MakeTile("farm_Empty", Color(0.45f, 0.7f, 0.35f, 1.0f));
-    std::shared_ptr<engine::Tile> unwatered = MakeTile("farm_Unwatered", Color(0.6f, 0.42f, 0.25f, 1.0f));
-    std::shared_ptr<engine::Tile> watered = MakeTile("farm_Watered", Color(0.42f, 0.28f, 0.16f, 1.0f));
-    std::shared_ptr<engine::Tile> forest = MakeTile("forest", Color(0.16f, 0.4f, 0.2f, 1.0f));
-    std::shared_ptr<engine::Tile> pond = MakeTile("pond", Color(0.25f, 0.5f, 0.85f, 1.0f));
-    std::shared_ptr<engine::Tile> river = MakeTile("river", Color(0.2f, 0.45f, 0.8f, 1.0f));
+    std::shared_ptr<engine::TileBase> empty = BuildingCatalogue::Tile("farm_Empty");
+    std::shared_ptr<engine::TileBase> unwatered = BuildingCatalogue::Tile("farm_Unwatered");
+    std::shared_ptr<engine::TileBase> watered = BuildingCatalogue::Tile("farm_Watered");
+    std::shared_ptr<engine::TileBase> forest = BuildingCatalogue::Tile("forest");
+    std::shared_ptr<engine::TileBase> pond = BuildingCatalogue::Tile("pond");
+    std::shared_ptr<engine::TileBase> pondWater = BuildingCatalogue::Tile("pond_Water");
+    std::shared_ptr<engine::TileBase> river = BuildingCatalogue::Tile("river");
     // Marks the farm area for random points; never drawn, so it has no picture.
-    std::shared_ptr<engine::Tile> debug = std::make_shared<engine::Tile>("debug");
+    std::shared_ptr<engine::TileBase> debug = BuildingCatalogue::Tile("debug");
 };
 
 engine::Tilemap& AddTilemap(SceneObject& grid, const char* name, int order) {
@@ -158,7 +143,7 @@ engine::Tilemap& AddTilemap(SceneObject& grid, const char* name, int order) {
     return map;
 }
 
-void Fill(engine::Tilemap& map, const CellRect& r, const std::shared_ptr<engine::Tile>& tile) {
+void Fill(engine::Tilemap& map, const CellRect& r, const std::shared_ptr<engine::TileBase>& tile) {
     for (int x = r.x; x < r.x + r.width; ++x)
         for (int y = r.y; y < r.y + r.height; ++y) map.SetTile(engine::Vec3i(x, y, 0), tile);
 }
@@ -167,7 +152,7 @@ void PaintFarm(const FarmLayout& l, const Tiles& tiles, Manager& m) {
     engine::Tilemap& farm = *m.farmTilemap;
     for (int x = l.farm.x; x < l.farm.x + l.farm.width; ++x) {
         for (int y = l.farm.y; y < l.farm.y + l.farm.height; ++y) {
-            std::shared_ptr<engine::Tile> tile = tiles.forest;
+            std::shared_ptr<engine::TileBase> tile = tiles.forest;
             if (l.owned.Contains(x, y)) {
                 tile = tiles.empty;
                 if (l.watered.Contains(x, y)) {
@@ -181,6 +166,8 @@ void PaintFarm(const FarmLayout& l, const Tiles& tiles, Manager& m) {
             farm.SetTile(engine::Vec3i(x, y, 0), tile);
         }
     }
+    // The pond's water lies under its cells, as placed water's does.
+    Fill(*m.waterTilemap, l.pond, tiles.pondWater);
     // The river runs along the bottom, under the grid.
     Fill(*m.riverTilemap, {l.farm.x, l.farm.y - l.riverRows, l.farm.width, l.riverRows}, tiles.river);
     Fill(*m.mainMenuTilemap, l.menuForest, tiles.forest);
@@ -188,13 +175,7 @@ void PaintFarm(const FarmLayout& l, const Tiles& tiles, Manager& m) {
     Fill(*m.debugTilemap, l.farm, tiles.debug);
 }
 
-RectTransform& Ui(SceneObject& parent, const char* name, Vec2 anchored, Vec2 size) {
-    SceneObject& ob = parent.CreateChild<RectTransform>(name);
-    auto& rect = static_cast<RectTransform&>(ob.transform());
-    rect.SetAnchoredPosition(anchored);
-    rect.SetSizeDelta(size);
-    return rect;
-}
+RectTransform& Ui(SceneObject& parent, const char* name, Vec2 anchored, Vec2 size) { return UiRect(parent, name, anchored, size); }
 
 engine::RichText& Label(SceneObject& parent, const char* name, Vec2 anchored, Vec2 size, const char* text) {
     RectTransform& rect = Ui(parent, name, anchored, size);
@@ -252,10 +233,6 @@ void BuildInterface(engine::Scene& scene, Manager& m) {
     m.lockButton = Ref<RectTransform>(RectOf(ButtonAt(canvasOb, "LockButton", Vec2(90, 103), Vec2(60, 60))));
     m.multiBuyMenu = Ref<RectTransform>(Ui(canvasOb, "MultiBuyMenu", Vec2(0, -300), Vec2(400, 120)));
 
-    // Building move panel.
-    m.buildMoveUI_Ob = Ref<SceneObject>(ButtonAt(canvasOb, "BuildMoveUI", Vec2(0, 200), Vec2(80, 80)).object());
-    m.buildMoveUI_Ob->SetActive(false);
-
     // Store controls.
     m.wishlistButton = Ref<engine::Button>(ButtonAt(canvasOb, "WishlistButton", Vec2(850, 480), Vec2(160, 50)));
     m.reviewButton = Ref<engine::Button>(ButtonAt(canvasOb, "ReviewButton", Vec2(850, 420), Vec2(160, 50)));
@@ -298,8 +275,8 @@ void BuildInterface(engine::Scene& scene, Manager& m) {
     workerMenu.object().SetActive(false);
 }
 
-void BuildServices(engine::Scene& scene, const FarmSceneOptions& options, const std::shared_ptr<engine::Tile>& forest,
-                   const std::shared_ptr<engine::Tile>& pond) {
+void BuildServices(engine::Scene& scene, const FarmSceneOptions& options, const std::shared_ptr<engine::TileBase>& forest,
+                   const std::shared_ptr<engine::TileBase>& pond) {
     if (options.withSaveService) {
         // The key holder goes before the save system, which takes its key at creation.
         SceneObject& saveOb = scene.CreateObject("SaveManager");
@@ -441,12 +418,13 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     m.debugTilemap = Ref<engine::Tilemap>(AddTilemap(gridOb, "Debug", 20));
     m.debugTilemap->object().GetComponent<engine::TilemapRenderer>()->SetEnabled(false);
 
+    // Tiles made before the atlases were bound show their art from now on.
+    BuildingCatalogue::RefreshTileSprites();
     const Tiles tiles;
     m.farm_Empty = tiles.empty;
     m.farm_Unwatered = tiles.unwatered;
     m.farm_Watered = tiles.watered;
     m.forestTile = tiles.forest;
-    m.pergolaData = &PergolaRecord();
     PaintFarm(l, tiles, m);
     m.menuTreeHolder = Ref<engine::Transform>(scene.CreateObject("MenuTrees").transform());
 
@@ -472,20 +450,13 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     BuildForestAndTools(scene, l, m);
     CheckForestContent(m);
 
-    // The scene's storage building on the building layer, and its workers.
-    SceneObject& storage = scene.CreateObject("Storage");
-    storage.SetTag("Building");
-    storage.SetLayer(kBuildingsLayer);
-    storage.transform().SetPosition(Vec3(l.storageCell.x + 0.5f, l.storageCell.y + 0.5f, 0.0f));
-    storage.AddComponent<BuildingRef>().dataRef = &StorageRecord();
-    storage.AddComponent<engine::SpriteRenderer>().SetSprite(SpriteNamed("storage"));
-    m.storage = &StorageRecord();
+    // ---- buildings: the records, the starting market, build and destruction mode, edit layers
+    BuildBuildings(scene, l, m);
+
     BuildWorkers(scene, m, l);
 
-    // ---- the pointer: the market's record, the storage's collider for the pointer's ray, and
-    // the pointer's own pieces.
-    m.marketRef = &StorageRecord();
-    storage.AddComponent<engine::BoxCollider>().SetOffset(Vec2(0.0f, 0.3f));
+    // ---- the pointer's own pieces (the market's record and every building's collider come with
+    // the buildings).
     BuildFarmPointer(scene, m);
 }
 

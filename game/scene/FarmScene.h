@@ -17,6 +17,7 @@
 #include "engine/render/Sprite.h"
 
 namespace engine {
+class RectTransform;
 class Scene;
 class SceneObject;
 }  // namespace engine
@@ -73,5 +74,8 @@ struct FarmSceneOptions {
 void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options = {});
 // The art of that name when an atlas has it, else the back end's plain placeholder of that name.
 engine::SpritePtr SpriteNamed(const std::string& name);
+// A child interface rectangle of the parent at that anchored position and size.
+engine::RectTransform& UiRect(engine::SceneObject& parent, const std::string& name, engine::Vec2 anchored,
+                              engine::Vec2 size);
 // The game's scene: "Main", build index 0, the authored farm.
 engine::SceneDefinition FarmSceneDefinition();

@@ -36,12 +36,24 @@ constexpr std::array<std::pair<std::string_view, RustleType>, 2> kRustle{{
     {"Bush", RustleType::Bush},
 }};
 
+constexpr std::array<std::pair<std::string_view, SpecialBuildingType>, 6> kSpecial{{
+    {"None", SpecialBuildingType::None},
+    {"TreeTap", SpecialBuildingType::TreeTap},
+    {"FishTrap", SpecialBuildingType::FishTrap},
+    {"Upgraded", SpecialBuildingType::Upgraded},
+    {"Keg", SpecialBuildingType::Keg},
+    {"CookingPot", SpecialBuildingType::CookingPot},
+}};
+
 }  // namespace
 
 std::optional<PollenType> PollenTypeFromName(std::string_view name) { return Lookup(kPollen, name); }
 std::optional<FertilizerType> FertilizerTypeFromName(std::string_view name) { return Lookup(kFertilizer, name); }
 std::optional<InventorySlots> InventorySlotsFromName(std::string_view name) { return Lookup(kSlots, name); }
 std::optional<RustleType> RustleTypeFromName(std::string_view name) { return Lookup(kRustle, name); }
+std::optional<SpecialBuildingType> SpecialBuildingTypeFromName(std::string_view name) {
+    return Lookup(kSpecial, name);
+}
 
 std::string_view InventorySlotsName(InventorySlots slot) {
     for (const auto& [n, v] : kSlots) {

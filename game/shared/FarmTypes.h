@@ -28,4 +28,5 @@ std::optional<PollenType> PollenTypeFromName(std::string_view name);
 std::optional<FertilizerType> FertilizerTypeFromName(std::string_view name);
 std::optional<InventorySlots> InventorySlotsFromName(std::string_view name);
 std::optional<RustleType> RustleTypeFromName(std::string_view name);
+std::optional<SpecialBuildingType> SpecialBuildingTypeFromName(std::string_view name);
 std::string_view InventorySlotsName(InventorySlots slot);

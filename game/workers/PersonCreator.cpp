@@ -3,3 +3,4 @@
 // Built with the worker creator.
 void PersonCreator::HoverCheck() {}
 bool PersonCreator::CheckUIPositioning() { return false; }
+void PersonCreator::EjectAllMaterials() {}

@@ -1,6 +1,6 @@
 #pragma once
-// The worker creator building. So far only what the player's click and poke call; the worker
-// creator fills in the rest.
+// The worker creator building. So far only what the player's click and poke and its removal call;
+// making workers comes with the creator.
 #include "engine/core/Component.h"
 
 class PersonCreator : public engine::Component {
@@ -8,8 +8,13 @@ public:
     // Its panels open below the building.
     bool invertUI = false;
 
+    PersonCreator() = default;
+    PersonCreator(const PersonCreator&) = default;
+
     // The player clicked the creator.
     virtual void HoverCheck();
     // Whether the panels go below the building.
     virtual bool CheckUIPositioning();
+    // Drops the delivered materials back on the farm (the creator is being removed).
+    virtual void EjectAllMaterials();
 };

@@ -3,3 +3,5 @@
 engine::Ref<DayNightHandler> DayNightHandler::instance;
 
 void DayNightHandler::OnCreated() { instance = engine::Ref<DayNightHandler>(this); }
+
+void DayNightHandler::CheckLights() {}

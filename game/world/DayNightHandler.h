@@ -10,4 +10,6 @@ public:
     bool nightTime = false;
 
     void OnCreated() override;
+    // A building placed at night lights its lamps. Built with day and night.
+    virtual void CheckLights();
 };

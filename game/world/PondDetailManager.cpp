@@ -15,3 +15,6 @@ PondDetailManager* PondDetailManager::Instance() {
 }
 
 void PondDetailManager::OnCreated() { instance_ = engine::Ref<PondDetailManager>(this); }
+
+void PondDetailManager::CheckPondTile(engine::Vec3i /*cell*/) {}
+void PondDetailManager::RemovePondTile(engine::Vec3i /*cell*/) {}

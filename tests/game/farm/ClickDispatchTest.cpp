@@ -153,7 +153,7 @@ TEST(ClickDispatch, AClickActsOnWhatItHitByTagAndMode) {
         EXPECT_EQ(f.Press(), c.result) << what;
         EXPECT_EQ(Effects(f.m.calls), c.effects) << what;
         const bool selects = c.mode == Mode::Build && c.tag == std::string("Building");
-        if (BuildingRef* b = hit.GetComponent<BuildingRef>()) EXPECT_EQ(b->isSelectedForMove, selects) << what;
+        if (BuildingRef* b = hit.GetComponent<BuildingRef>()) { EXPECT_EQ(b->isSelectedForMove, selects) << what; }
         EXPECT_EQ(other.GetComponent<BuildingRef>()->isSelectedForMove, !selects) << what;
         EXPECT_EQ(f.m.openInventory, c.kind == Kind::Market && c.mode == Mode::Normal) << what;
         const bool grabbed = c.result && (c.kind == Kind::Guy || c.kind == Kind::Animal);

@@ -56,6 +56,9 @@ TEST(PointerScenario, BuyLandWithTheAxeCutWheatWithTheSickleAndTakeASeedInHand) 
     Scenario s;
     Manager& m = s.m;
     m.SetGoldCurrency(100);
+    // The farm's first frame passes before the player acts (it sets the edit-layer view's
+    // alphas once, the trees' tint included).
+    s.Step();
 
     // The axe, and the pointer onto the frontier cell (1, 0): its tree tints, the highlighter shows.
     InputScript::Tap(KeyCode::X);

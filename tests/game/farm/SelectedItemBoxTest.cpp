@@ -34,7 +34,7 @@ std::shared_ptr<Manager::InventoryItem> Stack(const Item* item, int amount) {
 
 BuildingData Building(const std::string& name, SpecialBuildingType special, int cost, bool notPurchasable = false) {
     BuildingData d;
-    d.name = name;
+    d.name = d.buildingName = name;
     d.specialBuildingType = special;
     d.cost = cost;
     d.notPurchasable = notPurchasable;

@@ -27,6 +27,9 @@
 #include "game/save/SaveManager.h"
 #include "game/scene/FarmScene.h"
 #include "game/shared/Item.h"
+#include "game/farm/DoorFunctionality.h"
+#include "game/scene/BuildingCatalogue.h"
+#include "game/shared/BuildingData.h"
 #include "game/shared/PlantData.h"
 #include "tests/tools/AtlasFacts.h"
 
@@ -81,6 +84,19 @@ TEST_F(GameArtTest, TheFarmStartsWithRealArtForEverySpriteItsSceneAndContentName
         ASSERT_TRUE(m.Started());
         // The pictures that templates make when they are used: an inventory row, the cards.
         scene.Instantiate(m.templateItemSlotDisplay);
+        // Every building, with its door, and the destruction list's row and stripe.
+        for (const BuildingData* b : engine::Content::Shared().LoadAll<BuildingData>("Buildings")) {
+            Placeholders(b->sprite, b->name, missing);
+            if (b->isObject) {
+                engine::SceneObject& ob = scene.Instantiate(b->templateBuildingObject);
+                if (const auto* door = ob.GetComponentInChildren<DoorFunctionality>(true))
+                    for (const auto& s : door->doorSprites) Placeholders(s, b->name + " door", missing);
+            }
+        }
+        scene.Instantiate(m.destructionListTemplate);
+        scene.Instantiate(m.destructionListBackgroundTemplate);
+        for (const auto& s : m.sortingVisibility) Placeholders(s, "edit-layer toggle", missing);
+        for (const auto& s : m.focusButtonCheckBoxes) Placeholders(s, "check box", missing);
         if (PopupController* popups = scene.FindFirst<PopupController>()) {
             scene.Instantiate(popups->itemPopupTemplate);
             scene.Instantiate(popups->messagePopupTemplate);
@@ -96,7 +112,12 @@ TEST_F(GameArtTest, TheFarmStartsWithRealArtForEverySpriteItsSceneAndContentName
                     Placeholders(tile->sprite, "tilemap " + map->object().name(), missing);
         }
         // The ground tiles the farm paints with, whether on screen or not.
-        for (const auto& tile : {m.farm_Empty, m.farm_Unwatered, m.farm_Watered, m.forestTile, SaveManager::instance->pondTile}) {
+        std::vector<std::shared_ptr<engine::TileBase>> groundTiles{m.farm_Empty, m.farm_Unwatered, m.farm_Watered, m.forestTile,
+                                                                   SaveManager::instance->pondTile};
+        // And every tile a building lays, the build grid's too.
+        for (const std::string& name : BuildingCatalogue::TileNames())
+            if (name != "debug") groundTiles.push_back(BuildingCatalogue::Tile(name));
+        for (const auto& tile : groundTiles) {
             const auto* t = dynamic_cast<const engine::Tile*>(tile.get());
             ASSERT_NE(t, nullptr);
             ASSERT_NE(t->sprite, nullptr) << t->name();

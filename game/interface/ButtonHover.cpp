@@ -1,0 +1,48 @@
+#include "game/interface/ButtonHover.h"
+
+#include "engine/core/Transform.h"
+#include "game/farm/Manager.h"
+
+void ButtonHover::OnHoverEnter(const engine::PointerEvent& /*e*/) { Hover(); }
+void ButtonHover::OnHoverExit(const engine::PointerEvent& /*e*/) { UnHover(); }
+
+void ButtonHover::OnDeactivated() {
+    if (hovered) UnHover();
+}
+void ButtonHover::OnDestroyed() {
+    if (hovered) UnHover();
+}
+
+namespace {
+
+// The glide runs on the Manager, so a row removed while hovered still brings the camera home.
+void Glide(Manager& m, const std::string& name, engine::Vec3 target, bool reseting) {
+    if (m.IsPendingDestroy() || !m.isActiveAndEnabled()) return;
+    if (m.movingCam) m.moveCamRoutine.Stop();
+    m.movingCam = true;
+    m.moveCamRoutine = m.StartRoutine(m.MoveCameraOverTime(name, target, reseting));
+}
+
+}  // namespace
+
+void ButtonHover::Hover() {
+    hovered = true;
+    if (!moveCameraOnHover) return;
+    Manager* m = Manager::Find();
+    engine::Transform* camera = m ? m->cameraTransform.Get() : nullptr;
+    if (!camera) return;
+    if (m->dl_atHomePos) {
+        m->dl_snapbackCameraPos = camera->position();
+        m->dl_atHomePos = false;
+    }
+    const engine::Vec3 target(cameraWorldPosOfHover.x, cameraWorldPosOfHover.y, camera->position().z);
+    Glide(*m, destroyHover_buildingName, target, false);
+}
+
+void ButtonHover::UnHover() {
+    hovered = false;
+    if (!moveCameraOnHover) return;
+    Manager* m = Manager::Find();
+    if (!m || m->dl_atHomePos) return;
+    Glide(*m, std::string(), m->dl_snapbackCameraPos, true);
+}

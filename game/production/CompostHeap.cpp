@@ -1,0 +1,3 @@
+#include "game/production/CompostHeap.h"
+
+void CompostHeap::EjectMaterials() {}
