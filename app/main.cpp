@@ -86,6 +86,9 @@ bool Parse(int argc, char** argv, Options& o) {
 std::atomic<int> gSignals{0};
 extern "C" void OnSignal(int) { gSignals.fetch_add(1); }
 
+// How long a timed run waits, after its time is up, for the farm to finish its quit save.
+constexpr double kQuitSaveSeconds = 30.0;
+
 // The scene the game runs: the farm (game/scene/FarmScene.h).
 engine::SceneDefinition MainScene() { return FarmSceneDefinition(); }
 
@@ -160,7 +163,12 @@ int RunWindow(const Options& options) {
         // With v-sync the present call waits for the display; otherwise the driver paces.
         driver.SetPacing(!session.vSyncActive());
     });
-    const int frames = driver.Run(options.seconds);
+    int frames = driver.Run(options.seconds);
+    // A timed run ends as a player's quit does: the farm is saved first.
+    if (!world.IsStopped()) {
+        engine::App::RequestQuit();
+        frames += driver.Run(kQuitSaveSeconds);
+    }
     std::printf("tillfolk: ran %.2f s of game time in the window (%d frames)\n",
                 engine::TicksToSeconds(world.frameTicks()), frames);
     return 0;
@@ -203,6 +211,11 @@ int Run(const Options& options) {
         engine::HeadlessDriver driver(world);
         engine::PhaseHookId hook = world.AddPhaseHook(engine::FramePhase::Input, checkSignals, -1000);
         frames = driver.RunFor(options.seconds);
+        // A timed run ends as a player's quit does: the farm is saved first.
+        if (!world.IsStopped()) {
+            engine::App::RequestQuit();
+            frames += driver.RunFor(kQuitSaveSeconds);
+        }
         world.RemovePhaseHook(hook);
     } else {
         engine::RealTimeDriver driver(world);

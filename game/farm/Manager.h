@@ -1387,6 +1387,31 @@ public:
     bool noLoadNSave = false;
     bool noSave = false;
 
+    // ---- saved settings and progress (the save keeps them; their features read and set them) ----
+    // Display, frame rate and window choices of the settings.
+    bool vsyncEnable = false;
+    bool savedFPS = false;
+    bool windowed = false;
+    StripType previousStripType = StripType::FullScreen;
+    int currentMonitor = 0;
+    // Which sounds go quiet while the game is not focused.
+    bool muteMasterOnUnfocus = false;
+    bool muteMusicOnUnfocus = false;
+    bool muteSFXOnUnfocus = false;
+    bool muteWeatherOnUnfocus = false;
+    // The worker creator has started producing once.
+    bool startedProductionOfFellaCreator = false;
+    // The current progress goal.
+    int currentProgressLevel = 0;
+    // Area planting buys missing seeds; the player has set that choice.
+    bool ap_buySeeds = false;
+    bool ap_buySeedsAltered = false;
+    int GetProgressLevel() const { return currentProgressLevel; }
+    // Only ever raises the level.
+    void SetProgressLevel(int value) {
+        if (value > currentProgressLevel) currentProgressLevel = value;
+    }
+
 private:
     // The selected-item box's count text, built in place each frame (its room is kept).
     std::string cs_countText_;
