@@ -120,7 +120,9 @@ void SaveManager::SetUnreadableFileAside() {
 engine::Routine SaveManager::LoadRoutine(int currentFile) {
     const float delta = engine::Time::delta();
     Manager* manager = Manager::Find();
+    // The load decides what this visit may write.
     loaded = false;
+    didntHaveLoadFileAtStart = false;
     loadStagesStarted = false;
     unreadableSlotFile.clear();
     std::optional<SaveObject> record;

@@ -23,6 +23,10 @@
 #include "engine/math/Quaternion.h"
 #include "engine/jobs/Task.h"
 #include "game/farm/Manager.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Files.h"
+#include "game/save/HolderOfAllThingsGlorious.h"
+#include "game/save/SaveFileFormat.h"
 #include "game/save/SaveManager.h"
 #include "game/scene/WorkerTemplate.h"
 #include "game/shared/BuildingData.h"
@@ -66,6 +70,14 @@ inline void Crop(Manager& m, int x, int y, const PlantData* plant, float growth,
     }
 }
 
+// A weed sprouted on the cell, as a weed roll leaves it.
+inline void WeedOn(Manager& m, int x, int y, const PlantData* weed, float growth) {
+    const auto& cell = m.GetFarmTileAt(x, y);
+    cell->isWeed = true;
+    m.CreateSeedObject(cell, weed, engine::Vec3(x + 0.5f, y + 0.5f, 0.0f), false, 0.0f, false, nullptr);
+    cell->weedGrowth = growth;
+}
+
 // A worker of the kind made from the worker template, named, with its focus and levels.
 inline LittleGuy& Worker(TinyFarm& farm, GuyType type, const std::string& name, engine::Vec3 at, int level) {
     engine::SceneObject& ob = farm.scene().Instantiate(WorkerTemplate(), at, engine::Quaternion::identity());
@@ -92,14 +104,14 @@ inline void FillFarm(TinyFarm& farm) {
     m.hoveredData = m.GetFarmTileAt(0, 2);
     m.PurchaseLand(true);
     m.hoveredData = nullptr;
-    // Soil, wet and dry; crops at several stages, a weed beside a ripe crop; a tapped tree.
+    // Soil, wet and dry; crops at several stages, a weed beside a ripe crop and one alone; a
+    // tapped tree.
     for (const auto& [x, y] : {std::pair{1, 2}, std::pair{4, 2}, std::pair{1, 3}, std::pair{4, 3}})
         m.PlaceBuilding(*m.GetFarmTileAt(x, y), Building("Bag of Dirt"), true, true);
     Crop(m, 2, 2, Plant("Plant_Wheat"), 20.0f, true);
     Crop(m, 3, 2, Plant("Plant_Barley"), 500.0f, true);
-    m.CreateSeedObject(m.GetFarmTileAt(3, 2), Weed("Weed_Dandelion"), engine::Vec3(3.5f, 2.5f, 0.0f), false, 0.0f,
-                       false, nullptr);
-    m.GetFarmTileAt(3, 2)->weedGrowth = 4.0f;
+    WeedOn(m, 3, 2, Weed("Weed_Dandelion"), 4.0f);
+    WeedOn(m, 4, 3, Weed("Weed_Thistle"), 1.0f);
     Crop(m, 1, 2, Plant("Plant_Kale"), 0.0f, false);
     Crop(m, 4, 2, Plant("Tree_Oak"), 900.0f, true);
     m.CreateBuilding(m.GetFarmTileAt(4, 2), Building("Tree Tap"));
@@ -178,6 +190,28 @@ inline void Unrestored(R::SaveObject& o) {
             b.p_ST = 0.0f;
         }
     }
+}
+
+// The save key of a data folder, made as the game makes it when there is none yet.
+inline std::vector<std::uint8_t> KeyOf(const std::filesystem::path& folder) {
+    return HolderOfAllThingsGlorious::LoadConfiguredKey(
+        engine::App::GetEnv(HolderOfAllThingsGlorious::KeyEnvironmentVariable), folder);
+}
+// Slot 0's file of the farm scene ("Main") in the folder.
+inline std::filesystem::path SlotFile(const std::filesystem::path& folder) { return folder / "mainsaveEn.dat"; }
+// A record written as slot 0's file, for a farm to load.
+inline void WriteSlot(const std::filesystem::path& folder, const R::SaveObject& record) {
+    engine::Files::ReplaceAtomically(SlotFile(folder), SaveFileFormat::Encode(record, KeyOf(folder)));
+}
+
+// A tiny farm in the folder whose start restores `record` from slot 0 (adjusted first, as
+// TinyFarm's adjust does), stepped until its farm runs.
+inline std::unique_ptr<TinyFarm> Restored(const TempFolder& folder, const R::SaveObject& record,
+                                          std::function<void(engine::Scene&, Manager&)> adjust = {}) {
+    WriteSlot(folder.path(), record);
+    auto farm = std::make_unique<TinyFarm>(TinyFarmOptions{.adjust = std::move(adjust), .dataDir = folder.path()});
+    for (int i = 0; i < 600 && !farm->manager().Started(); ++i) farm->Step();
+    return farm;
 }
 
 struct RoundTrip {
