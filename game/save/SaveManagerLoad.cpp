@@ -312,8 +312,9 @@ void SaveManager::Restore(Manager* manager, SaveObject& record, float delta) {
                     guy->levelup_SpeedUpgradeLevel = s.lu_SpdUpLvl;
                     guy->levelup_CarryUpgradeLevel = s.lu_CryUpLvl;
                     if (i >= m.littleGuys.size()) {
-                        Log::Warning("Create little guy {0}, type:{1}, playerName:{2}", engine::ToText(s.pos),
-                                     GuyTypeName(type), name);
+                        Log::Warning("Create little guy {0}, type:{1}, playerName:{2}",
+                                     engine::Format("({0}, {1}, {2})", s.pos.x, s.pos.y, s.pos.z), GuyTypeName(type),
+                                     name);
                         m.littleGuys.emplace_back(guy);
                     }
                 } catch (const std::exception& e) {
