@@ -28,7 +28,7 @@
 #include "tests/game/TinyFarm.h"
 
 TEST(FarmPointerScene, WiresTheHighlighterRingBoxAndColours) {
-    TinyFarm farm;
+    TinyFarm farm({.emptyShop = true});
     farm.Step();
     Manager& m = farm.manager();
 
