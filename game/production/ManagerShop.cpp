@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 #include "game/farm/Manager.h"
 #include "game/interface/ButtonHover.h"
 #include "game/interface/Journal.h"
@@ -310,6 +311,8 @@ void Manager::SortShopItems(int tabNum) {
         }
         ResetActiveScrollbar();
     });
+    // The list starts at its top again.
+    if (engine::Scrollbar* bar = shopMenuScrollbar.scrollbar.Get()) bar->SetValueWithoutNotify(0.0f);
     ScrollShopMenu(0.0f);
 }
 

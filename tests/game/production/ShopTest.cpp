@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 #include "game/interface/ButtonHover.h"
 #include "game/shared/AnimalData.h"
 #include "game/shared/CosmeticData.h"
@@ -369,6 +370,38 @@ TEST(Shop, WithTheBuildingTabSelectedNewBuildingsAndProductsShowAndOtherItemsHid
     EXPECT_EQ(m.shopTabSelected, 3);
     EXPECT_TRUE(Active(f.EntryOf(&tool)));
     EXPECT_FALSE(Active(f.EntryOf(&shed)));
+}
+
+TEST(Shop, TheListLaysEntriesInTwoColumnsAndShowsTheRowsInItsView) {
+    ShopFarm f({.emptyShop = true});
+    Manager& m = f.m();
+    std::vector<engine::SceneObject*> entries;
+    for (int i = 0; i < 10; ++i) {
+        const Item& item = f.MakeItem("box" + std::to_string(i), 1, InventorySlots::items);
+        m.AddBuildingToShop(nullptr, &item);
+        entries.push_back(f.EntryOf(&item));
+    }
+    const auto rect = [&](int i) { return engine::RectTransform::AsRectTransform(entries[static_cast<std::size_t>(i)]->transform()); };
+    const float height = rect(0)->sizeDelta().y;
+    // Index 3: the second column of the second row, from the list's top left.
+    EXPECT_FLOAT_EQ(rect(3)->anchoredPosition().x - rect(2)->anchoredPosition().x, 500.0f + 20.0f);
+    EXPECT_FLOAT_EQ(rect(3)->anchoredPosition().y, -(20.0f + (height + 20.0f) + height / 2.0f));
+    EXPECT_FLOAT_EQ(rect(2)->anchoredPosition().y, rect(3)->anchoredPosition().y);
+    // The view holds three rows: the list's range reaches the fifth.
+    const float range = 20.0f + 5.0f * (height + 20.0f) - m.shopMenuViewHeight;
+    EXPECT_FLOAT_EQ(m.shopMenuScrollbar.maxHeight, range);
+    const auto shown = [&] {
+        std::vector<int> rows;
+        for (int i = 0; i < 10; i += 2) rows.push_back(entries[static_cast<std::size_t>(i)]->activeSelf() ? 1 : 0);
+        return rows;
+    };
+    EXPECT_EQ(shown(), (std::vector<int>{1, 1, 1, 0, 0}));
+    m.shopMenuScrollbar.scrollbar->SetValue(1.0f);
+    EXPECT_EQ(shown(), (std::vector<int>{0, 0, 1, 1, 1}));
+    // A sort starts at the top again.
+    m.SortShopItems(0);
+    EXPECT_EQ(shown(), (std::vector<int>{1, 1, 1, 0, 0}));
+    EXPECT_EQ(m.shopMenuScrollbar.scrollbar->value(), 0.0f);
 }
 
 // ---------------------------------------------------------------- the start-up fill
