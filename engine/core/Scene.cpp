@@ -50,7 +50,7 @@ SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> o, SceneObject* parent) {
         roots_.push_back(std::move(o));
     }
     ++objectCount_;
-    ++Transform::changeCount_;
+    ref.transform_->Moved();
     LifecycleAccess::RecomputePending(ref);
     if (parent) parent->transform_->OnChildrenChanged();
     LifecycleAccess::ApplyActivityChange(ref);

@@ -149,7 +149,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         }
     }
 
-    ++Transform::changeCount_;
+    transform_->Moved();
     LifecycleAccess::RecomputePending(*this);
     if (oldParent) oldParent->transform_->OnChildrenChanged();
     if (parent) parent->transform_->OnChildrenChanged();
