@@ -149,6 +149,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         }
     }
 
+    ++parentChangeCount_;
     transform_->Moved();
     LifecycleAccess::RecomputePending(*this);
     if (oldParent) oldParent->transform_->OnChildrenChanged();
