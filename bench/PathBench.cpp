@@ -163,13 +163,14 @@ void BM_GridFullScan200x200(benchmark::State& state) {
 BENCHMARK(BM_GridFullScan200x200)->Unit(benchmark::kMicrosecond);
 
 // The game's rescan after placing a building: a 2 x 2 world-unit box around a cell, here
-// with one node changing each time so the areas are rebuilt too.
+// with one node changing each time and the areas read after, so they are rebuilt too.
 void BM_GridRegionUpdate(benchmark::State& state) {
     Farm& farm = TheFarm();
     const int cell = 100 * kSide + 100;
     for (auto _ : state) {
         farm.blocked[cell] ^= 1;
         benchmark::DoNotOptimize(farm.graph.UpdateRegion({99.5f, 99.5f, 0.0f}, {101.5f, 101.5f, 0.0f}));
+        benchmark::DoNotOptimize(farm.graph.areaCount());
     }
     farm.blocked[cell] = 0;
     farm.graph.Scan();
