@@ -115,8 +115,6 @@ protected:
     // Copies keep enabled and the member-function operations; nothing else of the base.
     Component(const Component& other);
     Component& operator=(const Component&) = delete;
-    // On an object yet (a component being made or copied is not).
-    bool attached() const { return object_ != nullptr; }
 
 private:
     friend class SceneObject;

@@ -46,6 +46,7 @@ SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> o, SceneObject* parent) {
     ref.parent_ = parent;
     if (parent) {
         parent->children_.push_back(std::move(o));
+        parent->transform_->hadChildren_ = true;
     } else {
         roots_.push_back(std::move(o));
     }

@@ -135,6 +135,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     from.erase(it);
     parent_ = parent;
     SiblingList().push_back(std::move(self));
+    if (parent) parent->transform_->hadChildren_ = true;
 
     if (worldPositionStays) {
         if (parent) {
@@ -189,6 +190,7 @@ SceneObject& SceneObject::CreateChildWith(std::string name, TransformFactory fac
     child->parent_ = this;
     SceneObject& ref = *child;
     children_.push_back(std::move(child));
+    transform_->hadChildren_ = true;
     transform_->OnChildrenChanged();
     return ref;
 }

@@ -11,12 +11,7 @@ Vec3 Normalized360(Vec3 e) {
 }
 }  // namespace
 
-void Transform::Moved() {
-    placementStamp_ = ++changeCount_;
-    // Children hold their own stamp so a reader needs no walk up the parents.
-    if (attached()) StampBelow(object(), placementStamp_);
-}
-
+// Children hold their own stamp so a reader needs no walk up the parents.
 void Transform::StampBelow(const SceneObject& o, std::uint64_t stamp) {
     for (const auto& child : o.children_) {
         child->transform_->placementStamp_ = stamp;

@@ -94,7 +94,10 @@ private:
     Matrix4x4 LocalMatrix() const;
     Matrix4x4 InverseLocalMatrix() const;
     // Counts a change of this transform's placement: a new stamp for it and everything below.
-    void Moved();
+    void Moved() {
+        placementStamp_ = ++changeCount_;
+        if (hadChildren_) StampBelow(object(), placementStamp_);
+    }
     static void StampBelow(const SceneObject& o, std::uint64_t stamp);
 
     Vec3 localPosition_{};
@@ -104,6 +107,7 @@ private:
     bool hasEulerHint_ = true;  // identity rotation reads (0, 0, 0)
     bool parentChangeKeptWorld_ = false;
     std::uint64_t placementStamp_ = 0;
+    bool hadChildren_ = false;  // set when a child is first attached, so a leaf's move stays cheap
     static inline std::uint64_t changeCount_ = 0;
 };
 

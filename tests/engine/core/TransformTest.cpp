@@ -139,6 +139,9 @@ TEST(Transform, PlacementStampCoversTheSubtreeOfEveryMoveAndNewParent) {
     EXPECT_TRUE(movedSince(leaf));
     EXPECT_FALSE(movedSince(aside));
     read = Transform::changeCount();
+    aside.SetLocalPosition({0, 1, 0});
+    EXPECT_TRUE(movedSince(leaf)) << "the moves of a parent that had no children before reach them";
+    read = Transform::changeCount();
     aside.object().SetName("renamed");
     mid.SetSiblingIndex(0);
     EXPECT_FALSE(movedSince(leaf)) << "nothing that places it changed";
