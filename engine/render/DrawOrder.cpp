@@ -137,7 +137,7 @@ void DrawOrder::Build(std::vector<Entry>& out) const {
             const int found = EnclosingGroups(i, chain);
             // Outermost first; the deepest ones beyond the limit are dropped.
             const int keep = std::min(found, kMaxDepth - 1);
-            for (int i = 0; i < keep; ++i) e.keys[e.depth++] = KeyOf(*chain[found - 1 - i]);
+            for (int k = 0; k < keep; ++k) e.keys[e.depth++] = KeyOf(*chain[found - 1 - k]);
         }
         e.keys[e.depth++] = KeyOf(*r);
         out.push_back(e);

@@ -186,6 +186,29 @@ TEST_F(RenderFixture, GroupsFollowReparentingAndGroupsMadeOrRemovedBetweenBuilds
     EXPECT_EQ(Order(), (Names{"roof", "shed", "above", "below"}));
 }
 
+TEST_F(RenderFixture, DeeplyNestedGroupsSortByTheOutermostActiveOnes) {
+    using Names = std::vector<std::string>;
+    MakeRenderer("high", {0, 3, 0});  // sorts at its centre, y 4
+    MakeRenderer("low", {0, -3, 0});  // y -2
+    // Seven groups one inside the other, all at y 0 but the innermost at y 5.
+    std::vector<SortingGroup*> groups;
+    SceneObject* parent = nullptr;
+    for (int i = 0; i < 7; ++i) {
+        SceneObject& o = world.scene().CreateObject("g" + std::to_string(i), parent);
+        groups.push_back(&o.AddComponent<SortingGroup>());
+        parent = &o;
+    }
+    parent->transform().SetPosition({0, 5, 0});
+    MakeRenderer("deep", {0, 5, 0}, parent);
+    EXPECT_EQ(Order(), (Names{"high", "deep", "low"}));
+    groups[0]->SetSortingOrder(1);
+    EXPECT_EQ(Order(), (Names{"high", "low", "deep"})) << "the outermost group decides";
+    groups[0]->SetEnabled(false);
+    EXPECT_EQ(Order(), (Names{"high", "deep", "low"})) << "then the next one out";
+    groups[6]->SetSortAtRoot(true);
+    EXPECT_EQ(Order(), (Names{"deep", "high", "low"})) << "the innermost at y 5 leaves the others";
+}
+
 TEST_F(RenderFixture, WorldBoundsFollowTransformAndFlips) {
     auto& r = MakeRenderer("tree", {3, 4, 0});
     EXPECT_EQ(r.bounds().center, Vec3(3, 5, 0));
