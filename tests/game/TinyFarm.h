@@ -45,6 +45,9 @@ struct TinyFarmOptions {
     // A data folder of the test's own (kept afterwards), so a second farm can load what a first
     // one saved. Empty: a fresh folder, removed with the farm.
     std::filesystem::path dataDir{};
+    // The shop offers nothing at the start (and the hand starts empty); tests that choose what
+    // is on offer themselves set it.
+    bool emptyShop = false;
 };
 
 class TinyFarm {
@@ -72,6 +75,11 @@ public:
                                   };
                               }
                               BuildFarmScene(scene, o);
+                              if (options_.emptyShop) {
+                                  Manager& m = *scene.FindFirst<Manager>(true);
+                                  m.availableItemsForShop.clear();
+                                  m.availableBuildingsForShop.clear();
+                              }
                               if (options_.adjust) options_.adjust(scene, *scene.FindFirst<Manager>(true));
                           }});
     }

@@ -30,6 +30,7 @@
 #include "game/save/SaveManager.h"
 #include "game/scene/WorkerTemplate.h"
 #include "game/shared/BuildingData.h"
+#include "game/shared/CosmeticData.h"
 #include "game/shared/Item.h"
 #include "game/shared/PlantData.h"
 #include "game/workers/LittleGuy.h"
@@ -137,13 +138,15 @@ inline void FillFarm(TinyFarm& farm) {
     starter.levelup_CurrentLevel = 2;
     LittleGuy& wheat = Worker(farm, GuyType::Wheat, "Bo", engine::Vec3(1.5f, 1.5f, 0.0f), 3);
     Worker(farm, GuyType::Wood, "Cy", engine::Vec3(6.5f, 1.5f, 0.0f), 4);
-    // Duplicate stacks, and the shop's offer.
+    // Duplicate stacks.
     for (const auto& [id, amount] : {std::pair{"wheat", 5}, std::pair{"wood", 2}, std::pair{"wheat", 3}})
         m.inventory.push_back(std::make_shared<Manager::InventoryItem>(Manager::InventoryItem{ItemOf(id), amount, {}, {}}));
-    for (const char* seed : {"wheat_seed", "barley_seed"}) {
-        m.availableItemsForShop.push_back(ItemOf(seed));
-        m.CheckItemForUnlocked(ItemOf(seed));
-    }
+    // The shop: a seed and a hat unlocked into its offer, and entries looked at.
+    m.AddBuildingToShop(nullptr, ItemOf("kale_seed"));
+    m.UnlockCosmetic(CosmeticType::Hat, 3);
+    m.ShopNotificationRemove(nullptr, true, nullptr, Building("Bench"));
+    m.ShopNotificationRemove(nullptr, true, nullptr, Building("Sprinkler"));
+    m.ShopNotificationRemove(nullptr, false, ItemOf("kale_seed"), nullptr);
     // A loose item, and one a worker carries.
     m.SpawnItem(engine::Vec3(2.25f, 1.25f, 0.0f), nullptr, ItemOf("kale"));
     engine::SceneObject* carried = m.SpawnItem(engine::Vec3(0.0f, 0.0f, 0.0f), nullptr, ItemOf("sap"));
