@@ -200,13 +200,15 @@ void BM_QuitSaveStall(benchmark::State& state) {
     LiveFarm& farm = Farm();
     double longest = 0.0, total = 0.0;
     for (auto _ : state) {
-        SaveManager::DoSave(SaveManager::SaveType::Both, true);
+        // The request's own frame takes the snapshot; the later frames encode and write.
         const auto t0 = Clock::now();
-        longest = farm.LongestFrameUntilSaved();
+        SaveManager::DoSave(SaveManager::SaveType::Both, true);
+        const double request = Ms(Clock::now() - t0);
+        longest = std::max(request, farm.LongestFrameUntilSaved());
         total = Ms(Clock::now() - t0);
     }
     state.counters["longest_frame_ms"] = longest;
-    state.counters["frames_total_ms"] = total;
+    state.counters["stall_total_ms"] = total;
 }
 BENCHMARK(BM_QuitSaveStall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
