@@ -27,6 +27,11 @@
 
 class SpyManager : public Manager {
 public:
+    // Off: idle workers get no tasks from the brain (tests that give tasks by hand).
+    bool assignIdleWorkers = true;
+    void Update_LittleGuyTaskAssigner() override {
+        if (assignIdleWorkers) Manager::Update_LittleGuyTaskAssigner();
+    }
     int markForHarvestHints = 0;
     int seedTutorials = 0;
     int heldItemRefreshes = 0;
