@@ -106,8 +106,6 @@ void BM_InterfaceUpkeepFrame200x200(benchmark::State& state) {
     }
     const std::uint64_t allocations = AllocationCount() - before;
     state.counters["allocs_per_iter"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    state.counters["frame_budget_share"] =
-        benchmark::Counter(16.7e-3 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_InterfaceUpkeepFrame200x200)->Unit(benchmark::kMicrosecond);
 
