@@ -1114,11 +1114,10 @@ public:
     std::string layerKey0;
     std::string layerKey1;
     std::string layerKey2;
-    // The interface's scale: the root canvas, the rectangle the in-game interface is scaled in,
-    // and the windowed setting.
+    // The interface's scale: the root canvas and the rectangle the in-game interface is scaled
+    // in (the windowed setting is with the saved settings).
     engine::Ref<engine::RectTransform> mainCanvasRect;
     engine::Ref<engine::RectTransform> scalableRect;
-    bool windowed = false;
     // The destruction list's pointer bob.
     float hov_sinWaveAdd = 0.0f;
     // The middle menu over the side bar: an object of the button bar, the middle menu's canvas
