@@ -1488,7 +1488,7 @@ private:
     std::string ap_costText_;
     // The area drag's steps of the frame loop.
     void EndMissedAreaReleases();
-    bool SubAreaDrawingStep(bool primary, bool primaryUp, bool secondary, bool secondaryUp);
+    bool SubAreaDrawingStep(bool primaryDown, bool primary, bool primaryUp, bool secondary, bool secondaryUp);
     void AreaPlantConfirmationPopup();
     void PergolaPreview();
     void PergolaPlacement(bool primaryUp);

@@ -98,10 +98,18 @@ void Manager::Update_AreaDragHandler(float /*delta*/) {
     const bool secondary = Input::GetMouseButtonDown(1) || Input::GetMouseButton(1) || secondaryUp;
 
     EndMissedAreaReleases();
-    if (pergolaPreviewShown_ && !(placingPergola && (ap_startedDrag || ap_waitingForConfirm))) ClearPergolaPreview();
+    // Pergola placing given up mid-drag (the secondary button, another choice): neither its
+    // preview nor its rectangle stays behind.
+    if (pergolaPreviewShown_ && !(placingPergola && (ap_startedDrag || ap_waitingForConfirm))) {
+        ClearPergolaPreview();
+        if (!placingPergola) {
+            ap_startedDrag = false;
+            ap_waitingForConfirm = false;
+        }
+    }
 
     // 1. Sub-area drawing.
-    if (!mouseOverUI && subAreaDragMode && SubAreaDrawingStep(primary, primaryUp, secondary, secondaryUp)) return;
+    if (!mouseOverUI && subAreaDragMode && SubAreaDrawingStep(primaryDown, primary, primaryUp, secondary, secondaryUp)) return;
 
     // 2. The entry test.
     engine::LineRenderer* outline = ap_markedArea.Get();
@@ -172,7 +180,7 @@ void Manager::EndMissedAreaReleases() {
     if (subAreaDragMode && subDragInitialSet && !subDragWait && !primaryHeld && !seenRelease) subDragWait = true;
 }
 
-bool Manager::SubAreaDrawingStep(bool primary, bool primaryUp, bool secondary, bool secondaryUp) {
+bool Manager::SubAreaDrawingStep(bool primaryDown, bool primary, bool primaryUp, bool secondary, bool secondaryUp) {
     // 1.1 A finished drag is applied.
     if (subDragWait) {
         subDragConfirm = true;
@@ -189,11 +197,11 @@ bool Manager::SubAreaDrawingStep(bool primary, bool primaryUp, bool secondary, b
     }
     // 1.3 Nothing pressed and nothing to apply: the area step goes on.
     if (!subDragConfirm && !primary && !secondary) return false;
-    // 1.2 The drag follows the hovered cell while it is on the farm; the first frame of a drag
-    // takes the pressed cell even when the pointer has not moved since the last one.
+    // 1.2 The drag follows the hovered cell while it is on the farm; a press starts it on the
+    // pressed cell even when the pointer has not moved since the last drag.
     if (!primary || !(pastureDrawer || decorationDrawer)) return true;
     const bool onFarm = GetFarmTileAt(currentHover.x, currentHover.y) != nullptr;
-    if ((subDragAbleToCheck || !subDragInitialSet) && onFarm) {
+    if (onFarm && (subDragAbleToCheck || (primaryDown && !subDragInitialSet))) {
         subDragAbleToCheck = false;
         const Vec3i hovered(currentHover.x, currentHover.y, 0);
         if (!subDragInitialSet) {
