@@ -50,6 +50,10 @@ constexpr const char* kIndividualKey = "ui.seedplacemode.individual";
 
 const Item* HeldSeed(const Manager& m) { return m.plantToPlant ? m.plantToPlant->itemRef : nullptr; }
 
+void LogCorners(Vec3i lo, Vec3i hi) {
+    engine::Log::Warning("botLeft: ({0}, {1}, {2}), topRight: ({3}, {4}, {5})", lo.x, lo.y, lo.z, hi.x, hi.y, hi.z);
+}
+
 bool SecondaryButtonThisFrame() {
     return engine::Input::GetMouseButtonDown(1) || engine::Input::GetMouseButton(1) || engine::Input::GetMouseButtonUp(1);
 }
@@ -177,7 +181,7 @@ void Manager::AP_ConfirmPlant() {
     const Vec3i lo = AreaLow();
     const Vec3i hi = AreaHigh();
     engine::Log::Warning("Confirm to Plant");
-    engine::Log::Warning("botLeft: {0}, topRight: {1}", lo, hi);
+    LogCorners(lo, hi);
 
     // 2.
     const std::shared_ptr<InventoryItem> stack = plantToPlant;
@@ -246,7 +250,7 @@ void Manager::AP_MarkPlantsForHarvest() {
     const Vec3i lo = AreaLow();
     const Vec3i hi = AreaHigh();
     engine::Log::Warning("Mark For Harvest");
-    engine::Log::Warning("botLeft: {0}, topRight: {1}", lo, hi);
+    LogCorners(lo, hi);
 
     // 2.
     for (int x = lo.x; x <= hi.x; ++x) {
@@ -265,7 +269,7 @@ void Manager::AP_MarkPlantsForHarvest() {
             const Item* item =
                 crop.pollenType == PollenType::Wildflower ? crop.output_Main.get() : crop.output_Secondary.get();
             if (!item) {
-                engine::Log::Error("Missing Seed Object for Plant: " + crop.name);
+                engine::Log::Error("Missing Seed Object for Plant: {0}", crop.name);
                 continue;
             }
             AddItems({ItemHeld{item, {}}}, false, 0);
@@ -306,7 +310,7 @@ void Manager::AP_CheckSeeds() {
     engine::Log::Warning("Set the popup, sprite should be:{0} & currently is: {1}", name(wanted),
                          box ? name(box->sprite()) : std::string("none"));
     if (box) box->SetSprite(wanted);
-    engine::Log::Warning(std::string("Purchase Seed Display ") + (ap_buySeeds ? "Active" : "In-Active"));
+    engine::Log::Warning("Purchase Seed Display {0}", ap_buySeeds ? "Active" : "In-Active");
 }
 
 // ---------------------------------------------------------------- the mode button
