@@ -5,6 +5,7 @@
 #include "game/scene/BuildingScene.h"
 #include "game/scene/FarmContent.h"
 #include "game/scene/FarmPointer.h"
+#include "game/scene/ShopScene.h"
 
 #include <array>
 #include <memory>
@@ -463,6 +464,9 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     // ---- the area tools: outlines, marks, marker tiles, the planting pop-up, the mode button and
     // the sub-area drawers.
     BuildAreaTools(scene, m);
+
+    // ---- the shop window, its button and lists, the quick-pick bars and the hats.
+    BuildShop(scene, m);
 }
 
 engine::SceneDefinition FarmSceneDefinition() {
