@@ -172,10 +172,10 @@ void BuildModeButton(Manager& m) {
 }
 
 void BuildSubAreaControls(SceneObject& canvas, Manager& m) {
-    engine::Button& mode = Control(canvas, "SubAreaButton", Vec2(-780, -300), Vec2(80, 80), "ui_SubAreaButton", m,
+    engine::Button& mode = Control(canvas, "SubAreaButton", Vec2(-880, -200), Vec2(80, 80), "ui_SubAreaButton", m,
                                    "EnableSubAreaDrag");
     HoverKey(mode, kSubAreaKey, KeyID::none);
-    RectTransform& menu = Ui(canvas, "SubDragModeChildMenu", Vec2(-630, -300), Vec2(200, 90));
+    RectTransform& menu = Ui(canvas, "SubDragModeChildMenu", Vec2(-730, -200), Vec2(200, 90));
     HoverKey(Control(menu.object(), "PastureDrawerButton", Vec2(-50, 0), Vec2(80, 80), "ui_PastureDrawerButton", m,
                      "EnablePastureDrawer"),
              kPastureKey, KeyID::none);

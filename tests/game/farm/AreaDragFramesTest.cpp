@@ -62,7 +62,9 @@ TEST(AreaDragFrames, APrimaryPressStartsADragOnlyOnOwnedSoil) {
         a.PressAt(c.cell.x, c.cell.y);
         EXPECT_EQ(a.m().ap_startedDrag, c.starts) << c.what;
         EXPECT_EQ(a.m().holdingDownSeedPlace, c.starts) << c.what << ": the camera keeps still";
-        if (c.starts) EXPECT_EQ(a.m().ap_startPos, Vec3i(c.cell.x, c.cell.y, 0)) << c.what;
+        if (c.starts) {
+            EXPECT_EQ(a.m().ap_startPos, Vec3i(c.cell.x, c.cell.y, 0)) << c.what;
+        }
     }
 }
 
