@@ -1,9 +1,12 @@
 // The area tools played headless on the farm of a 4 x 3 field, all input given as the player
-// gives it, at 1/60 s a frame: a planting rectangle bought up to the field's free cells, harvest
-// marks put on, off and on over decoration-marked wheat and a placed seed taken back, a pasture
-// drawn and one refused inside it, and pergolas laid over an area.
+// gives it, at 1/60 s a frame: a planting rectangle bought up to the field's free cells; harvest
+// marks put on, off and on over decoration-marked wheat the workers leave alone till it is
+// marked, then harvest; a placed seed taken back; a pasture drawn and one refused inside it;
+// and pergolas laid over an area.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -65,13 +68,11 @@ TEST(AreaToolsScenario, APlantingRectangleBuysTheMissingSeedsAndPlantsEveryFreeS
     EXPECT_FALSE(a.m().ap_markedArea->enabled());
 }
 
-TEST(AreaToolsScenario, HarvestMarksGoOnOffAndOnOverDecorationMarkedWheatAndAPlacedSeedComesBack) {
+TEST(AreaToolsScenario, MarksOverDecorationWheatGoOnOffAndOnAndTheWorkersHarvestWhatIsMarked) {
     AreaFarm a;
-    for (int x = 2; x <= 3; ++x)
-        for (int y = 2; y <= 3; ++y) a.GrowRipeWheat(x, y);
     a.HoverAt(6, 6);
 
-    // The decoration drawer marks the wheat for the workers to leave alone.
+    // The decoration drawer marks a corner of the field for the workers to leave alone.
     a.ClickControl(UiChild(a, "SubAreaButton"));
     a.ClickControl(a.m().subDragModeChildMenu->transform().Find("DecorationDrawerButton")->object());
     a.DragOver({2, 2}, {3, 3});
@@ -81,18 +82,38 @@ TEST(AreaToolsScenario, HarvestMarksGoOnOffAndOnOverDecorationMarkedWheatAndAPla
     a.ClickControl(UiChild(a, "SubAreaButton"));
     ASSERT_FALSE(a.m().subAreaDragMode);
 
+    // Ripe wheat on the marked corner, and on a cell beside it that the workers may take.
+    const std::vector<Vec2i> corner = {{2, 2}, {2, 3}, {3, 2}, {3, 3}};
+    for (const Vec2i c : corner) a.GrowRipeWheat(c.x, c.y);
+    a.GrowRipeWheat(5, 3);
+    const auto stocked = [&] {
+        std::map<std::string, int> out;
+        for (const auto& stack : a.m().inventory) out[stack->itemRef->Id] += stack->amountInStack;
+        return out;
+    };
+    const auto runUntil = [&](const std::function<bool()>& done, float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds / AreaFarm::kDt) && !done(); ++frame) a.Step();
+        return done();
+    };
+    const int wheatAtStart = stocked()["wheat"];
+    ASSERT_TRUE(runUntil([&] { return !a.Cell(5, 3)->isPlanted && stocked()["wheat"] > wheatAtStart; }, 120.0f))
+        << "the unmarked wheat is harvested and stocked";
+    a.RunFor(3.0f);
+    for (const Vec2i c : corner)
+        EXPECT_TRUE(a.Cell(c.x, c.y)->isPlanted && a.Cell(c.x, c.y)->isHarvestable)
+            << c.x << "," << c.y << ": ripe decoration wheat is left standing";
+
     a.HoldSeeds("wheat_seed", 3);
     a.TapKey(KeyCode::P);
     const auto marked = [&] {
         int n = 0;
-        for (int x = 2; x <= 3; ++x)
-            for (int y = 2; y <= 3; ++y) {
-                const Manager::FarmTileData& cell = *a.Cell(x, y);
-                const engine::SceneObject* mark = cell.HarvestMark.Get();
-                const bool shown = mark && mark->activeSelf();
-                EXPECT_EQ(shown, cell.isMarkedForHarvest) << x << "," << y << ": the mark shows its cell's state";
-                n += cell.isMarkedForHarvest ? 1 : 0;
-            }
+        for (const Vec2i c : corner) {
+            const Manager::FarmTileData& cell = *a.Cell(c.x, c.y);
+            const engine::SceneObject* mark = cell.HarvestMark.Get();
+            const bool shown = mark && mark->activeSelf();
+            EXPECT_EQ(shown, cell.isMarkedForHarvest) << c.x << "," << c.y << ": the mark shows its cell's state";
+            n += cell.isMarkedForHarvest ? 1 : 0;
+        }
         return n;
     };
     a.DragOver({2, 2}, {3, 3}, 1);
@@ -100,8 +121,6 @@ TEST(AreaToolsScenario, HarvestMarksGoOnOffAndOnOverDecorationMarkedWheatAndAPla
     EXPECT_EQ(a.m().ap_markedArea->startColor(), engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
     a.DragOver({3, 3}, {2, 2}, 1);
     EXPECT_EQ(marked(), 0);
-    a.DragOver({2, 2}, {3, 3}, 1);
-    EXPECT_EQ(marked(), 4);
 
     // A placed seed under a secondary drag goes back into the stack.
     a.m().CreateSeedObject(a.Cell(5, 4), &AreaFarm::PlantNamed("Plant_Wheat"), Vec3(5.5f, 4.5f, 0.0f), true, AreaFarm::kDt,
@@ -111,6 +130,26 @@ TEST(AreaToolsScenario, HarvestMarksGoOnOffAndOnOverDecorationMarkedWheatAndAPla
     EXPECT_EQ(a.m().plantToPlant->amountInStack, 4);
     EXPECT_EQ(a.Cell(5, 4)->objectRef, nullptr);
     EXPECT_TRUE(a.m().IsPlantable(a.Cell(5, 4).get()));
+
+    // Marked a third time: the workers harvest each and carry the crop into storage, one to two
+    // wheat and up to one seed a crop.
+    std::map<std::string, int> before = stocked();
+    a.DragOver({2, 2}, {3, 3}, 1);
+    EXPECT_EQ(marked(), 4);
+    const auto harvested = [&] {
+        for (const Vec2i c : corner)
+            if (a.Cell(c.x, c.y)->isPlanted) return false;
+        return true;
+    };
+    ASSERT_TRUE(runUntil([&] { return harvested() && stocked()["wheat"] >= before["wheat"] + 4; }, 120.0f))
+        << "wheat stocked: " << stocked()["wheat"] - before["wheat"];
+    a.RunFor(10.0f);
+    std::map<std::string, int> after = stocked();
+    EXPECT_LE(after["wheat"] - before["wheat"], 8);
+    EXPECT_GE(after["wheat_seed"] - before["wheat_seed"], 0);
+    EXPECT_LE(after["wheat_seed"] - before["wheat_seed"], 4);
+    EXPECT_TRUE(a.m().itemsToCarry.empty());
+    EXPECT_EQ(marked(), 0) << "a harvested crop loses its mark";
 }
 
 TEST(AreaToolsScenario, APastureDrawnOverFourByFourCellsFadesAndOneWithACornerInsideIsRefused) {
