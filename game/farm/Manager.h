@@ -813,6 +813,34 @@ public:
     void EndLittleGuyNameInput();
     void SubmitAnimalName(const std::string& name);
 
+    // ------------------------------------------------------------------ main menu and the way back to it (interface/ManagerMainMenu.cpp)
+
+    // The pause menu's return to the main menu: saves both records and reloads under the clouds.
+    void QuitToMainMenu();
+    // Panel toggles: each shows its panel when it is hidden and hides it when shown. The menus
+    // give them their motion.
+    virtual void Settings_ClosePause();
+    virtual void Settings_CloseSaveSlots();
+    virtual void Settings_CloseDeleteSaves();
+    // The interface's fade group (made non-interactive while a transition runs), an object in the
+    // in-game button bar (the bar is the object two levels above it), the clouds' canvas.
+    engine::Ref<engine::CanvasGroup> fadeOutGroup;
+    engine::Ref<engine::SceneObject> buttonListObject;
+    engine::Ref<engine::SceneObject> overlayCanvas;
+    engine::Ref<engine::RectTransform> pauseMenuMain;
+    engine::Ref<engine::RectTransform> saveSlotsMenuMain;
+    engine::Ref<engine::RectTransform> deleteSavesMenuMain;
+    // The in-game button bar's holder, or nullptr.
+    engine::SceneObject* ButtonBar() const;
+
+    // ---- waiting for the settings issue: the display refreshers the settings record needs ----
+    virtual void CheckVsync();
+    virtual void CheckFPS();
+    virtual void RefreshDisplays();
+    virtual void CheckMainDisplayName();
+    virtual void Settings_CheckWindowWidthNHeight();
+    virtual void CheckAllMutesAtStart();
+
     // ================================================================== fields
 
     // ---- lifecycle and creation ----

@@ -4,7 +4,7 @@
 #include "game/farm/Manager.h"
 
 // So far the modes' part of the cascade: the destruction selection, destruction mode, a lifted
-// building (build mode stays on), build mode. The tutorials, area planting, tools, menus and the
+// building (build mode stays on), build mode, else the pause panel. The tutorials, area planting, tools, menus and the
 // pause panels come with the interface.
 void Manager::EscapePressed() {
     if (!started) return;
@@ -18,5 +18,7 @@ void Manager::EscapePressed() {
     } else if (buildMode) {
         buildMode = false;
         CheckBuildMode();
+    } else {
+        Settings_ClosePause();
     }
 }

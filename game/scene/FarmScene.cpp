@@ -5,6 +5,7 @@
 #include "game/scene/FarmContent.h"
 #include "game/scene/FarmPointer.h"
 #include "game/scene/SaveScene.h"
+#include "game/scene/MainMenuScene.h"
 
 #include <array>
 #include <memory>
@@ -353,12 +354,16 @@ void BuildForestAndTools(engine::Scene& scene, const FarmLayout& l, Manager& m) 
     plantRenderer.SetSortingOrder(1);
     sign.displayPlantRender = Ref<engine::SpriteRenderer>(plantRenderer);
 
-    // The axe, the sickle and the tools-off switch.
+    // The in-game button bar, hidden while the main menu shows: the axe, the sickle and the
+    // tools-off switch.
+    SceneObject& bar = Ui(*canvas, "GameButtonBar", Vec2(0, 0), Vec2(1920, 1080)).object();
+    SceneObject& list = Ui(bar, "ButtonList", Vec2(0, 0), Vec2(1920, 1080)).object();
+    m.buttonListObject = Ref<SceneObject>(Ui(list, "ButtonListObject", Vec2(0, 0), Vec2(0, 0)).object());
     const std::pair<const char*, const char*> tools[] = {
         {"AxeButton", "Enable_AxeTool"}, {"SickleButton", "Enable_SickleTool"}, {"ToolsOffButton", "DisableAxeNSickle"}};
     float x = -880.0f;
     for (const auto& [name, operation] : tools) {
-        ButtonAt(*canvas, name, Vec2(x, -400), Vec2(80, 80)).onClick.AddPersistentListener(m, operation);
+        ButtonAt(bar, name, Vec2(x, -400), Vec2(80, 80)).onClick.AddPersistentListener(m, operation);
         x += 100.0f;
     }
 }
@@ -462,6 +467,9 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
 
     // ---- saving: the tile index table, the fertiliser kinds, the saving icon and the quit saver.
     BuildSaveScene(scene);
+
+    // ---- the main menu, its save slots, the pause panel, the splash and the cloud transition.
+    BuildMainMenuScene(scene, m);
 }
 
 engine::SceneDefinition FarmSceneDefinition() {
