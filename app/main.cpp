@@ -17,8 +17,9 @@
 #include "engine/platform/App.h"
 #include "engine/text/FontRegistry.h"
 #include "game/farm/Manager.h"
-#include "game/interface/GameFonts.h"
 #include "game/save/SaveManager.h"
+#include "game/workers/LittleGuy.h"
+#include "game/interface/GameFonts.h"
 #include "game/scene/FarmScene.h"
 #include "game/scene/GameArt.h"
 #if TILLFOLK_HAVE_SDL
@@ -124,11 +125,26 @@ void ChooseSlotWhenTheMenuShows(engine::World& world, int slot) {
         -900);
 }
 
-// One line a script can read: frames run, whether the farm started, and its gold.
+// One line a script can read: frames run, whether the farm started and came from its save, its
+// gold, workers (by name), buildings, crops and play time.
 void PrintFarmSummary(int frames) {
     const Manager* manager = Manager::Find();
-    std::printf("tillfolk: farm frames=%d started=%s gold=%d\n", frames,
-                manager && manager->Started() ? "true" : "false", manager ? manager->GoldCurrency() : 0);
+    const SaveManager* save = SaveManager::instance.Get();
+    std::string workers;
+    int buildings = 0, crops = 0;
+    if (manager) {
+        for (const engine::Ref<LittleGuy>& guy : manager->littleGuys) {
+            if (!guy) continue;
+            if (!workers.empty()) workers += ",";
+            workers += guy->playerSetName;
+        }
+        for (const engine::Ref<engine::SceneObject>& b : manager->allBuildings) buildings += b ? 1 : 0;
+        for (const auto& cell : manager->tileData) crops += cell && !cell->locked && cell->cropData ? 1 : 0;
+    }
+    std::printf("tillfolk: farm frames=%d started=%s loaded=%s gold=%d workers=%s buildings=%d crops=%d playtime=%.2f\n",
+                frames, manager && manager->Started() ? "true" : "false", save && save->loaded ? "true" : "false",
+                manager ? manager->GoldCurrency() : 0, workers.c_str(), buildings, crops,
+                save ? save->playTimeSeconds : 0.0);
 }
 
 #if TILLFOLK_HAVE_SDL

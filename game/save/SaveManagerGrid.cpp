@@ -219,8 +219,8 @@ private:
             if (fertilizer_.empty()) return;
             const R::SaveFertilizerInfo& f = engine::At(fertilizer_, static_cast<std::ptrdiff_t>(index));
             if (f.tilePos != c.tilePos)
-                throw std::runtime_error(engine::Format("the fertiliser entry is for cell {0}, not {1}",
-                                                        engine::ToText(f.tilePos), engine::ToText(c.tilePos)));
+                throw std::runtime_error(engine::Format("the fertiliser entry is for cell ({0}, {1}), not ({2}, {3})",
+                                                        f.tilePos.x, f.tilePos.y, c.tilePos.x, c.tilePos.y));
             if (f.type == static_cast<std::int32_t>(FertilizerType::none)) return;
             for (const SaveManager::FertilizerHolder& holder : save_.fertilizerHolders) {
                 if (static_cast<std::int32_t>(holder.fertilizerType) != f.type) continue;

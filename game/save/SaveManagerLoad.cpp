@@ -195,8 +195,8 @@ void SaveManager::Restore(Manager* manager, SaveObject& record, float delta) {
     engine::Content& content = engine::Content::Shared();
     content.LoadAll<PlantData>("Plants");
     content.LoadAll<PlantData>("Weeds");
-    content.LoadAll<BuildingData>("Buildings");
-    content.LoadAll<CosmeticData>("Cosmetics");
+    const auto buildingRecords = content.LoadAll<BuildingData>("Buildings");
+    const auto hats = content.LoadAll<CosmeticData>("Cosmetics");
 
     // 6. Unlocked items.
     StageSrc("Error in loading @ (UnlockedItems): Error, (source:{0}) {1}", [&] {
@@ -272,8 +272,9 @@ void SaveManager::Restore(Manager* manager, SaveObject& record, float delta) {
                     guy->levelup_SpeedUpgradeLevel = s.lu_SpdUpLvl;
                     guy->levelup_CarryUpgradeLevel = s.lu_CryUpLvl;
                     if (i >= m.littleGuys.size()) {
-                        Log::Warning("Create little guy {0}, type:{1}, playerName:{2}", engine::ToText(s.pos),
-                                     GuyTypeName(type), name);
+                        Log::Warning("Create little guy {0}, type:{1}, playerName:{2}",
+                                     engine::Format("({0}, {1}, {2})", s.pos.x, s.pos.y, s.pos.z), GuyTypeName(type),
+                                     name);
                         m.littleGuys.emplace_back(guy);
                     }
                 } catch (const std::exception& e) {
@@ -324,7 +325,22 @@ void SaveManager::Restore(Manager* manager, SaveObject& record, float delta) {
 
     // 14. Shop entries looked at.
     if (!Stage("Error in loading @ (InteractedShopLoad): ", [&] {
-            // The shop's looked-at lists come back with the shop.
+            for (const SaveShopInteractedWith& entry : ListOrArray(record.saveShopInteractedsList, record.saveShopInteracteds)) {
+                if (entry.item) {
+                    const Item* item = items.Find(entry.id);
+                    if (item && std::find(m.shopItemsInteractedWith.begin(), m.shopItemsInteractedWith.end(), item) ==
+                                    m.shopItemsInteractedWith.end())
+                        m.shopItemsInteractedWith.push_back(item);
+                    continue;
+                }
+                const auto building = std::find_if(buildingRecords.begin(), buildingRecords.end(), [&](const BuildingData* b) {
+                    return b && entry.id && b->name == *entry.id;
+                });
+                if (building != buildingRecords.end() &&
+                    std::find(m.shopBuildingsInteractedWith.begin(), m.shopBuildingsInteractedWith.end(), *building) ==
+                        m.shopBuildingsInteractedWith.end())
+                    m.shopBuildingsInteractedWith.push_back(*building);
+            }
         }))
         return;
 
@@ -345,7 +361,17 @@ void SaveManager::Restore(Manager* manager, SaveObject& record, float delta) {
 
     // 16. Cosmetics.
     if (!Stage("Error in loading @ (Unlocked Cosmetics): ", [&] {
-            // The hats come back with the shop.
+            // A hat whose record is gone is skipped: a content change must not make the slot
+            // unloadable.
+            for (const std::int32_t idNum : record.saveCosmeticsUnlockedList.value_or(std::vector<std::int32_t>{})) {
+                const auto hat = std::find_if(hats.begin(), hats.end(),
+                                              [idNum](const CosmeticData* c) { return c && c->idNum == idNum; });
+                if (hat == hats.end()) {
+                    Log::Error("Load() : no hat has the number {0}; it is skipped", idNum);
+                    continue;
+                }
+                m.UnlockCosmetic((*hat)->cosmeticType, idNum);
+            }
         }))
         return;
 

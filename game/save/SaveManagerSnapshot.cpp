@@ -26,6 +26,7 @@
 #include "game/production/TreeTapController.h"
 #include "game/save/SaveManager.h"
 #include "game/shared/BuildingData.h"
+#include "game/shared/CosmeticData.h"
 #include "game/shared/Item.h"
 #include "game/shared/PlantData.h"
 #include "game/workers/LittleGuy.h"
@@ -370,13 +371,13 @@ std::array<std::optional<R::SaveObject>, 2> SaveManager::NewSave(bool& savedMain
     slot.saveAnimalInfos.emplace();
     auto& inventory = slot.saveInventoryInfoList.emplace();
     auto& carried = slot.saveCarryItemsList.emplace();
-    slot.saveShopInteractedsList.emplace();
+    auto& lookedAt = slot.saveShopInteractedsList.emplace();
     auto& marked = slot.saveMarkedTiles.emplace();
     auto& regrowth = slot.saveRegrowthDataTiles.emplace();
     auto& producer = slot.saveProducerCountTiles.emplace();
     auto& shop = slot.saveAvailableItemsInShop.emplace();
     auto& fertilizer = slot.saveFertilizerInfo.emplace();
-    slot.saveCosmeticsUnlockedList.emplace();
+    auto& cosmetics = slot.saveCosmeticsUnlockedList.emplace();
     auto& achievements = slot.saveAchievementInfosList.emplace();
     auto& unlocked = slot.saveAllUnlockedItemsList.emplace();
     slot.saveDeliveryInfos.emplace();
@@ -437,7 +438,8 @@ std::array<std::optional<R::SaveObject>, 2> SaveManager::NewSave(bool& savedMain
         }
     });
     g.Plain("Save() : Error Saving Cosmetics;", [&] {
-        // The hats join with the shop.
+        for (const Manager::CosmeticUnlock& hat : m.unlockedCosmeticDatas)
+            cosmetics.push_back(engine::Deref(hat.dataRef, "an unlocked hat's record").idNum);
     });
     g.Plain("Save() : Error Saving Achievements;", [&] {
         Journal* journal = Journal::instance.Get();
@@ -471,9 +473,13 @@ std::array<std::optional<R::SaveObject>, 2> SaveManager::NewSave(bool& savedMain
         }
     });
     g.Plain("Save() : Error Saving Shop Building Buttons Interacted;", [&] {
-        // The shop's looked-at lists join with the shop.
+        for (const BuildingData* building : m.shopBuildingsInteractedWith)
+            lookedAt.push_back(SaveShopInteractedWith{engine::Deref(building, "a looked-at building").name, false});
     });
-    g.Plain("Save() : Error Saving Shop Item Buttons Interacted;", [&] {});
+    g.Plain("Save() : Error Saving Shop Item Buttons Interacted;", [&] {
+        for (const Item* item : m.shopItemsInteractedWith)
+            lookedAt.push_back(SaveShopInteractedWith{engine::Deref(item, "a looked-at item").Id, true});
+    });
     g.Plain("Save() : Error Saving Available Shop Items;", [&] {
         for (const Item* item : m.availableItemsForShop)
             if (item) shop.push_back(item->Id);

@@ -51,6 +51,9 @@ struct TinyFarmOptions {
     // When the folder holds saves the main menu comes up; this slot is then loaded at once, as
     // if the player had chosen it. -1: the farm stays on the main menu.
     int openSlot = 0;
+    // The shop offers nothing at the start (and the hand starts empty); tests that choose what
+    // is on offer themselves set it.
+    bool emptyShop = false;
 };
 
 // Loads a slot at the scene start, right after the menu start, when the main menu came up.
@@ -101,6 +104,11 @@ public:
                                   auto& open = scene.CreateObject("OpenSlotAtMenu").AddComponent<OpenSlotAtMenu>();
                                   open.slot = options_.openSlot;
                                   open.cameraAt = scene.FindFirst<Manager>(true)->cameraTransform->position();
+                              }
+                              if (options_.emptyShop) {
+                                  Manager& m = *scene.FindFirst<Manager>(true);
+                                  m.availableItemsForShop.clear();
+                                  m.availableBuildingsForShop.clear();
                               }
                               if (options_.adjust) options_.adjust(scene, *scene.FindFirst<Manager>(true));
                           }});

@@ -25,11 +25,14 @@
 #include "game/farm/Manager.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Files.h"
+#include "game/interface/PopupController.h"
+#include "game/interface/Translator.h"
 #include "game/save/HolderOfAllThingsGlorious.h"
 #include "game/save/SaveFileFormat.h"
 #include "game/save/SaveManager.h"
 #include "game/scene/WorkerTemplate.h"
 #include "game/shared/BuildingData.h"
+#include "game/shared/CosmeticData.h"
 #include "game/shared/Item.h"
 #include "game/shared/PlantData.h"
 #include "game/workers/LittleGuy.h"
@@ -50,6 +53,20 @@ inline const PlantData* Weed(const std::string& name) {
 }
 inline const Item* ItemOf(const std::string& id) {
     return &engine::Deref(engine::Content::Shared().FindById<Item>("Items", id), id.c_str());
+}
+
+// The translation key of the newest message card, or empty.
+inline std::string MessageKey() {
+    PopupController* popups = PopupController::instance();
+    if (!popups) return {};
+    for (const auto& slot : popups->spawnedPopups) {
+        const PopupController::Popup* p = slot.Get();
+        if (!p || p->itemRef || !p->popupOb) continue;
+        const engine::Transform* title = p->popupOb->transform().Find("Title");
+        const Translator* t = title ? title->object().GetComponent<Translator>() : nullptr;
+        if (t) return t->storeBaseKey;
+    }
+    return {};
 }
 
 inline SaveManager& Save(TinyFarm& farm) { return *farm.scene().FindFirst<SaveManager>(true); }
@@ -137,13 +154,15 @@ inline void FillFarm(TinyFarm& farm) {
     starter.levelup_CurrentLevel = 2;
     LittleGuy& wheat = Worker(farm, GuyType::Wheat, "Bo", engine::Vec3(1.5f, 1.5f, 0.0f), 3);
     Worker(farm, GuyType::Wood, "Cy", engine::Vec3(6.5f, 1.5f, 0.0f), 4);
-    // Duplicate stacks, and the shop's offer.
+    // Duplicate stacks.
     for (const auto& [id, amount] : {std::pair{"wheat", 5}, std::pair{"wood", 2}, std::pair{"wheat", 3}})
         m.inventory.push_back(std::make_shared<Manager::InventoryItem>(Manager::InventoryItem{ItemOf(id), amount, {}, {}}));
-    for (const char* seed : {"wheat_seed", "barley_seed"}) {
-        m.availableItemsForShop.push_back(ItemOf(seed));
-        m.CheckItemForUnlocked(ItemOf(seed));
-    }
+    // The shop: a seed and a hat unlocked into its offer, and entries looked at.
+    m.AddBuildingToShop(nullptr, ItemOf("kale_seed"));
+    m.UnlockCosmetic(CosmeticType::Hat, 3);
+    m.ShopNotificationRemove(nullptr, true, nullptr, Building("Bench"));
+    m.ShopNotificationRemove(nullptr, true, nullptr, Building("Sprinkler"));
+    m.ShopNotificationRemove(nullptr, false, ItemOf("kale_seed"), nullptr);
     // A loose item, and one a worker carries.
     m.SpawnItem(engine::Vec3(2.25f, 1.25f, 0.0f), nullptr, ItemOf("kale"));
     engine::SceneObject* carried = m.SpawnItem(engine::Vec3(0.0f, 0.0f, 0.0f), nullptr, ItemOf("sap"));

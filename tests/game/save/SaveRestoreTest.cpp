@@ -12,6 +12,7 @@
 #include "game/production/ItemRef.h"
 #include "game/production/TreeTapController.h"
 #include "game/save/SaveEncryption.h"
+#include "game/shared/CosmeticData.h"
 
 namespace {
 
@@ -58,18 +59,6 @@ R::SaveBuildingInfo BuildingRec(int x, int y, const char* name) {
     return b;
 }
 
-std::string MessageKey() {
-    PopupController* popups = PopupController::instance();
-    if (!popups) return {};
-    for (const auto& slot : popups->spawnedPopups) {
-        const PopupController::Popup* p = slot.Get();
-        if (!p || p->itemRef || !p->popupOb) continue;
-        const engine::Transform* title = p->popupOb->transform().Find("Title");
-        const Translator* t = title ? title->object().GetComponent<Translator>() : nullptr;
-        if (t) return t->storeBaseKey;
-    }
-    return {};
-}
 
 TEST(SaveRestore, ASlotWithoutAFileBeginsANewFarm) {
     TinyFarm farm;
@@ -166,10 +155,16 @@ TEST(SaveRestore, TheStagesBringBackTheFarmsValuesAndSkipWhatIsGone) {
     o.saveAllUnlockedItemsList = std::vector<R::Text>{std::string("wood"), std::string("ghost")};
     o.saveAvailableItemsInShop = std::vector<R::Text>{std::string("wheat_seed"), std::string(""), std::string("ghost")};
     o.saveAchievementStats = std::vector<R::AchieveStat>{{0, 9}};
+    o.saveShopInteractedsList = std::vector<R::SaveShopInteractedWith>{
+        {std::string("Bench"), false}, {std::string("ghost"), false}, {std::string("wheat"), true}, {std::string("ghost"), true}};
+    o.saveCosmeticsUnlockedList = std::vector<std::int32_t>{1, 99};
     o.saveBuildingInfoDatasList->clear();  // no storage was kept
     LogCapture log;
-    auto farm = Restored(folder, o, [](engine::Scene& scene, Manager&) {
+    auto farm = Restored(folder, o, [](engine::Scene& scene, Manager& m) {
         scene.FindFirst<SaveManager>(true)->achievementStatsToTrack = {{5, 100}, {0, 0}};
+        // The shop offers only what the slot brings back.
+        m.availableItemsForShop.clear();
+        m.availableBuildingsForShop.clear();
     });
     Manager& m = farm->manager();
     SaveManager& save = Save(*farm);
@@ -177,8 +172,11 @@ TEST(SaveRestore, TheStagesBringBackTheFarmsValuesAndSkipWhatIsGone) {
     EXPECT_EQ(m.GoldCurrency(), 321);
     EXPECT_EQ(m.currentSetFarmName, "Restored Acres");
     EXPECT_EQ(m.currentProgressLevel, 3);
-    // Inventory entries of one item add up; an item that is gone is logged and skipped.
-    ASSERT_EQ(m.inventory.size(), 2u);
+    // Inventory entries of one item add up; an item that is gone is logged and skipped. (The
+    // start adds an empty stack of the seed in hand.)
+    const auto stocked = std::count_if(m.inventory.begin(), m.inventory.end(),
+                                       [](const auto& stack) { return stack->amountInStack > 0; });
+    ASSERT_EQ(stocked, 2);
     EXPECT_EQ(m.FindStack(ItemOf("wheat"))->amountInStack, 5);
     EXPECT_EQ(m.FindStack(ItemOf("wood"))->amountInStack, 1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Didn't find Item with Id: ghost"));
@@ -188,7 +186,14 @@ TEST(SaveRestore, TheStagesBringBackTheFarmsValuesAndSkipWhatIsGone) {
     EXPECT_EQ(kale, 1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Cant find carry item to spawn with idghost"));
     EXPECT_EQ(m.allUnlockedItems.front(), ItemOf("wood"));
-    EXPECT_EQ(m.availableItemsForShop, std::vector<const Item*>{ItemOf("wheat_seed")});
+    // The shop: looked-at entries and hats come back, those whose record is gone are skipped;
+    // an unlocked hat's item is on offer again.
+    EXPECT_EQ(m.shopBuildingsInteractedWith, std::vector<const BuildingData*>{Building("Bench")});
+    EXPECT_EQ(m.shopItemsInteractedWith, std::vector<const Item*>{ItemOf("wheat")});
+    ASSERT_EQ(m.unlockedCosmeticDatas.size(), 1u);
+    EXPECT_EQ(m.unlockedCosmeticDatas.front().dataRef->idNum, 1);
+    EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "no hat has the number 99"));
+    EXPECT_EQ(m.availableItemsForShop, (std::vector<const Item*>{ItemOf("wheat_seed"), ItemOf("hat_beanie")}));
     // The lifetime is never below the play time's whole seconds.
     EXPECT_EQ(save.achievementStatsToTrack, (std::vector<R::AchieveStat>{{5, 3600}, {0, 9}}));
     // Without a saved storage the scene's own comes back.

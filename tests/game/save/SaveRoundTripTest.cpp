@@ -29,6 +29,8 @@ void ExpectSameFarm(const R::SaveObject& a, const R::SaveObject& b) {
     EXPECT_EQ(a.saveInventoryInfoList, b.saveInventoryInfoList);
     EXPECT_EQ(a.saveCarryItemsList, b.saveCarryItemsList);
     EXPECT_EQ(a.saveAvailableItemsInShop, b.saveAvailableItemsInShop);
+    EXPECT_EQ(a.saveShopInteractedsList, b.saveShopInteractedsList);
+    EXPECT_EQ(a.saveCosmeticsUnlockedList, b.saveCosmeticsUnlockedList);
     EXPECT_EQ(a.saveAllUnlockedItemsList, b.saveAllUnlockedItemsList);
     EXPECT_EQ(a.saveAchievementInfosList, b.saveAchievementInfosList);
     EXPECT_EQ(DifferingElements(a, b), std::vector<int>{});
@@ -43,8 +45,23 @@ TEST(SaveRoundTrip, ASavedFarmComesBackInANewSceneAsItWas) {
         ASSERT_GE(trip.before.saveLittleGuysList->size(), 3u);
         ASSERT_GE(trip.before.savePlantDatasList->size(), 4u);
         ASSERT_GE(trip.before.saveBuildingInfoDatasList->size(), 5u);
-        ASSERT_EQ(trip.before.saveInventoryInfoList->size(), 2u);
-        EXPECT_EQ(trip.before.saveInventoryInfoList->front().amount, 8);
+        // The two wheat stacks merge into one entry (the seed in hand keeps an empty stack).
+        const auto& inventory = *trip.before.saveInventoryInfoList;
+        const auto wheat = std::find_if(inventory.begin(), inventory.end(),
+                                        [](const R::SaveInventoryInfo& e) { return e.id == std::string("wheat"); });
+        ASSERT_NE(wheat, inventory.end());
+        EXPECT_EQ(wheat->amount, 8);
+        EXPECT_EQ(std::count_if(inventory.begin(), inventory.end(),
+                                [](const R::SaveInventoryInfo& e) { return e.id == std::string("wheat"); }),
+                  1);
+        // The shop's unlocked seed and hat, and the entries looked at (buildings first).
+        EXPECT_EQ(trip.before.saveCosmeticsUnlockedList, std::optional(std::vector<std::int32_t>{3}));
+        EXPECT_EQ(trip.before.saveShopInteractedsList,
+                  std::optional(std::vector<R::SaveShopInteractedWith>{
+                      {std::string("Bench"), false}, {std::string("Sprinkler"), false}, {std::string("kale_seed"), true}}));
+        const auto& offer = *trip.before.saveAvailableItemsInShop;
+        EXPECT_NE(std::find(offer.begin(), offer.end(), std::string("kale_seed")), offer.end());
+        EXPECT_NE(std::find(offer.begin(), offer.end(), std::string("hat_top")), offer.end());
         // The kale and the carried sap, and what the bought cell's tree dropped.
         ASSERT_GE(trip.before.saveCarryItemsList->size(), 2u);
         ExpectSameFarm(trip.before, trip.after);
