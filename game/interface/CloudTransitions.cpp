@@ -32,7 +32,7 @@ void SetInteractable(Manager& manager, bool on) {
 
 void CloudTransitions::OnCreated() {
     // A transition kept over a reload that is not in a run serves no one any more.
-    if (CloudTransitions* old = instance.Get(); old && old != this && !old->Running()) {
+    if (CloudTransitions* old = instance.Get(); old && old != this && &old->scene() == &scene() && !old->Running()) {
         engine::SceneObject* oldRoot = &old->object();
         while (oldRoot->parent()) oldRoot = oldRoot->parent();
         old->scene().Destroy(*oldRoot);
