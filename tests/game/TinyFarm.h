@@ -27,6 +27,7 @@
 #include "engine/platform/App.h"
 #include "engine/platform/InputScript.h"
 #include "engine/render/SpriteRegistry.h"
+#include "engine/ui/RectTransform.h"
 #include "game/farm/Manager.h"
 #include "game/save/QuitSafeSaver.h"
 #include "game/save/SaveManager.h"
@@ -54,6 +55,9 @@ struct TinyFarmOptions {
     // The shop offers nothing at the start (and the hand starts empty); tests that choose what
     // is on offer themselves set it.
     bool emptyShop = false;
+    // The early notice greets the new farm; otherwise it counts as seen (and closed), so a test's
+    // first click acts on the farm.
+    bool earlyNotice = false;
 };
 
 // Loads a slot at the scene start, right after the menu start, when the main menu came up.
@@ -109,6 +113,12 @@ public:
                                   Manager& m = *scene.FindFirst<Manager>(true);
                                   m.availableItemsForShop.clear();
                                   m.availableBuildingsForShop.clear();
+                              }
+                              if (!options_.earlyNotice) {
+                                  Manager& m = *scene.FindFirst<Manager>(true);
+                                  m.hasShownEarlyDemoPopup = true;
+                                  m.earlyPopupClosed = true;
+                                  if (m.earlyPopupRect) m.earlyPopupRect->object().SetActive(false);
                               }
                               if (options_.adjust) options_.adjust(scene, *scene.FindFirst<Manager>(true));
                           }});
