@@ -1014,10 +1014,9 @@ public:
     virtual void Settings_ClosePause();
     virtual void Settings_CloseSaveSlots();
     virtual void Settings_CloseDeleteSaves();
-    // The interface's fade group (made non-interactive while a transition runs), an object in the
-    // in-game button bar (the bar is the object two levels above it), the clouds' canvas.
+    // The interface's fade group (made non-interactive while a transition runs) and the clouds'
+    // canvas. The in-game button bar is the object two levels above buttonListObject.
     engine::Ref<engine::CanvasGroup> fadeOutGroup;
-    engine::Ref<engine::SceneObject> buttonListObject;
     engine::Ref<engine::SceneObject> overlayCanvas;
     engine::Ref<engine::RectTransform> pauseMenuMain;
     engine::Ref<engine::RectTransform> saveSlotsMenuMain;
@@ -1142,11 +1141,10 @@ public:
     std::string layerKey0;
     std::string layerKey1;
     std::string layerKey2;
-    // The interface's scale: the root canvas, the rectangle the in-game interface is scaled in,
-    // and the windowed setting.
+    // The interface's scale: the root canvas and the rectangle the in-game interface is scaled
+    // in (the windowed setting is with the saved settings).
     engine::Ref<engine::RectTransform> mainCanvasRect;
     engine::Ref<engine::RectTransform> scalableRect;
-    bool windowed = false;
     // The destruction list's pointer bob.
     float hov_sinWaveAdd = 0.0f;
     // The middle menu over the side bar: an object of the button bar, the middle menu's canvas

@@ -2,6 +2,7 @@
 // the settings record calls (waiting for the settings; they do nothing yet).
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/farm/Manager.h"
@@ -28,9 +29,9 @@ void Manager::QuitToMainMenu() {
 }
 
 engine::SceneObject* Manager::ButtonBar() const {
-    engine::SceneObject* ob = buttonListObject.Get();
-    if (!ob || !ob->parent()) return nullptr;
-    return ob->parent()->parent();
+    const engine::Transform* ob = buttonListObject.Get();
+    engine::SceneObject* list = ob ? ob->object().parent() : nullptr;
+    return list ? list->parent() : nullptr;
 }
 
 // Until the menus give the panels their motion, a toggle only shows or hides its panel.

@@ -435,16 +435,12 @@ void BuildForestAndTools(engine::Scene& scene, const FarmLayout& l, Manager& m) 
     plantRenderer.SetSortingOrder(1);
     sign.displayPlantRender = Ref<engine::SpriteRenderer>(plantRenderer);
 
-    // The in-game button bar, hidden while the main menu shows: the axe, the sickle and the
-    // tools-off switch.
-    SceneObject& bar = Ui(*canvas, "GameButtonBar", Vec2(0, 0), Vec2(1920, 1080)).object();
-    SceneObject& list = Ui(bar, "ButtonList", Vec2(0, 0), Vec2(1920, 1080)).object();
-    m.buttonListObject = Ref<SceneObject>(Ui(list, "ButtonListObject", Vec2(0, 0), Vec2(0, 0)).object());
+    // The axe, the sickle and the tools-off switch.
     const std::pair<const char*, const char*> tools[] = {
         {"AxeButton", "Enable_AxeTool"}, {"SickleButton", "Enable_SickleTool"}, {"ToolsOffButton", "DisableAxeNSickle"}};
     float x = -880.0f;
     for (const auto& [name, operation] : tools) {
-        ButtonAt(bar, name, Vec2(x, -400), Vec2(80, 80)).onClick.AddPersistentListener(m, operation);
+        ButtonAt(*canvas, name, Vec2(x, -400), Vec2(80, 80)).onClick.AddPersistentListener(m, operation);
         x += 100.0f;
     }
 }
