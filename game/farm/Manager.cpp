@@ -85,6 +85,10 @@ void Manager::OnCreated() {
     RegisterOperation("SpeedChange", &Manager::SpeedChange);
     RegisterOperation("RemoveAllMenuObjects", &Manager::RemoveAllMenuObjects);
     RegisterOperation("DisableSplashScreenOnMenuReEnter", &Manager::DisableSplashScreenOnMenuReEnter);
+    RegisterOperation("QuitToMainMenu", &Manager::QuitToMainMenu);
+    RegisterOperation("Settings_ClosePause", &Manager::Settings_ClosePause);
+    RegisterOperation("Settings_CloseSaveSlots", &Manager::Settings_CloseSaveSlots);
+    RegisterOperation("Settings_CloseDeleteSaves", &Manager::Settings_CloseDeleteSaves);
     RegisterOperation("SortInventoryItems", &Manager::SortInventoryItemsSelectedTab);
     RegisterOperation("CheckPersonCreatorsMissingItems", &Manager::CheckPersonCreatorsMissingItems);
     RegisterOperation("SeedPopupTutorial", &Manager::SeedPopupTutorial);

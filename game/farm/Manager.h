@@ -1054,6 +1054,33 @@ public:
     void EndLittleGuyNameInput();
     void SubmitAnimalName(const std::string& name);
 
+    // ------------------------------------------------------------------ main menu and the way back to it (interface/ManagerMainMenu.cpp)
+
+    // The pause menu's return to the main menu: saves both records and reloads under the clouds.
+    void QuitToMainMenu();
+    // Panel toggles: each shows its panel when it is hidden and hides it when shown. The menus
+    // give them their motion.
+    virtual void Settings_ClosePause();
+    virtual void Settings_CloseSaveSlots();
+    virtual void Settings_CloseDeleteSaves();
+    // The interface's fade group (made non-interactive while a transition runs) and the clouds'
+    // canvas. The in-game button bar is the object two levels above buttonListObject.
+    engine::Ref<engine::CanvasGroup> fadeOutGroup;
+    engine::Ref<engine::SceneObject> overlayCanvas;
+    engine::Ref<engine::RectTransform> pauseMenuMain;
+    engine::Ref<engine::RectTransform> saveSlotsMenuMain;
+    engine::Ref<engine::RectTransform> deleteSavesMenuMain;
+    // The in-game button bar's holder, or nullptr.
+    engine::SceneObject* ButtonBar() const;
+
+    // ---- waiting for the settings issue: the display refreshers the settings record needs ----
+    virtual void CheckVsync();
+    virtual void CheckFPS();
+    virtual void RefreshDisplays();
+    virtual void CheckMainDisplayName();
+    virtual void Settings_CheckWindowWidthNHeight();
+    virtual void CheckAllMutesAtStart();
+
     // ================================================================== fields
 
     // ---- lifecycle and creation ----

@@ -12,6 +12,8 @@ namespace engine {
 class RectTransform;
 }
 
+struct Item;
+
 class Journal : public engine::Component {
 public:
     // One achievement tile.
@@ -25,6 +27,10 @@ public:
     static engine::Ref<Journal> instance;
     static bool journalOpen;
     static bool achievementsOpen;
+
+    // Waiting for the journal: every seed the journal lists (the slot panels count them toward
+    // a farm's progress). Empty until the journal fills it.
+    std::vector<const Item*> allPlantSeeds;
 
     // Achievements waiting for their pop-up, offered one a second by the farm's frame loop.
     std::vector<AchieveHold> achievementsQueueToUnlock;

@@ -7,6 +7,7 @@
 #include "game/scene/FarmPointer.h"
 #include "game/scene/ShopScene.h"
 #include "game/scene/SaveScene.h"
+#include "game/scene/MainMenuScene.h"
 
 #include <array>
 #include <memory>
@@ -551,6 +552,9 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
 
     // ---- saving: the tile index table, the fertiliser kinds, the saving icon and the quit saver.
     BuildSaveScene(scene);
+
+    // ---- the main menu, its save slots, the pause panel, the splash and the cloud transition.
+    BuildMainMenuScene(scene, m);
 }
 
 engine::SceneDefinition FarmSceneDefinition() {

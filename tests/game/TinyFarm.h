@@ -8,7 +8,8 @@
 //   TinyFarm farm({.startFarm = false});             // still on the main menu
 //   TinyFarm farm({.recording = true});              // a RecordingManager in place of Manager
 //
-// Save files, the save key and prefs go to a fresh temporary folder per farm. The game's
+// Save files, the save key and prefs go to a fresh temporary folder per farm; with saves in its
+// folder the farm opens slot 0 from the main menu (openSlot). The game's
 // compiled atlases are bound once per test program, as the game binds them at start.
 #include <atomic>
 #include <cstdint>
@@ -20,6 +21,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TestWorld.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
@@ -50,12 +52,34 @@ struct TinyFarmOptions {
     // A data folder of the test's own (kept afterwards), so a second farm can load what a first
     // one saved. Empty: a fresh folder, removed with the farm.
     std::filesystem::path dataDir{};
+    // When the folder holds saves the main menu comes up; this slot is then loaded at once, as
+    // if the player had chosen it. -1: the farm stays on the main menu.
+    int openSlot = 0;
     // The shop offers nothing at the start (and the hand starts empty); tests that choose what
     // is on offer themselves set it.
     bool emptyShop = false;
     // The early notice greets the new farm; otherwise it counts as seen (and closed), so a test's
     // first click acts on the farm.
     bool earlyNotice = false;
+};
+
+// Loads a slot at the scene start, right after the menu start, when the main menu came up.
+class OpenSlotAtMenu : public engine::Component {
+public:
+    int slot = 0;
+    // Where the scene put the camera, before the menu start moved it to the menu.
+    engine::Vec3 cameraAt;
+    int ExecutionOrder() const override { return 1000; }
+    void OnSceneStart() override {
+        SaveManager* save = SaveManager::instance.Get();
+        if (!save || save->currentSaveSlotSelected != SaveManager::kNoSlot) return;
+        Manager& m = *Manager::Find();
+        if (engine::SceneObject* menu = m.mainMenu.Get()) menu->SetActive(false);
+        // The menu's camera glide and panel refresh end; the farm's view comes back.
+        save->StopAllRoutines();
+        if (engine::Transform* camera = m.cameraTransform.Get()) camera->SetPosition(cameraAt);
+        save->Load(slot);
+    }
 };
 
 class TinyFarm {
@@ -83,6 +107,11 @@ public:
                                   };
                               }
                               BuildFarmScene(scene, o);
+                              if (options_.startFarm && options_.openSlot >= 0) {
+                                  auto& open = scene.CreateObject("OpenSlotAtMenu").AddComponent<OpenSlotAtMenu>();
+                                  open.slot = options_.openSlot;
+                                  open.cameraAt = scene.FindFirst<Manager>(true)->cameraTransform->position();
+                              }
                               if (options_.emptyShop) {
                                   Manager& m = *scene.FindFirst<Manager>(true);
                                   m.availableItemsForShop.clear();

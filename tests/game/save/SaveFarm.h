@@ -25,6 +25,8 @@
 #include "game/farm/Manager.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Files.h"
+#include "game/interface/PopupController.h"
+#include "game/interface/Translator.h"
 #include "game/save/HolderOfAllThingsGlorious.h"
 #include "game/save/SaveFileFormat.h"
 #include "game/save/SaveManager.h"
@@ -51,6 +53,20 @@ inline const PlantData* Weed(const std::string& name) {
 }
 inline const Item* ItemOf(const std::string& id) {
     return &engine::Deref(engine::Content::Shared().FindById<Item>("Items", id), id.c_str());
+}
+
+// The translation key of the newest message card, or empty.
+inline std::string MessageKey() {
+    PopupController* popups = PopupController::instance();
+    if (!popups) return {};
+    for (const auto& slot : popups->spawnedPopups) {
+        const PopupController::Popup* p = slot.Get();
+        if (!p || p->itemRef || !p->popupOb) continue;
+        const engine::Transform* title = p->popupOb->transform().Find("Title");
+        const Translator* t = title ? title->object().GetComponent<Translator>() : nullptr;
+        if (t) return t->storeBaseKey;
+    }
+    return {};
 }
 
 inline SaveManager& Save(TinyFarm& farm) { return *farm.scene().FindFirst<SaveManager>(true); }
