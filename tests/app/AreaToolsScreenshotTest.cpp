@@ -51,7 +51,8 @@ protected:
             session.Attach(world);
             world.LoadScene(FarmSceneDefinition());
             engine::HeadlessDriver driver(world);
-            driver.RunFor(0.5);
+            // Past the opening splash (1.6 s, then its slide out).
+            driver.RunFor(3.0);
             Manager& m = *Manager::Find();
             engine::Content& content = engine::Content::Shared();
             const PlantData* wheat = content.Find<PlantData>("Plants", "Plant_Wheat");
