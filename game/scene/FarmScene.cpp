@@ -5,6 +5,7 @@
 #include "game/scene/FarmContent.h"
 #include "game/scene/FarmPointer.h"
 #include "game/scene/ShopScene.h"
+#include "game/scene/ProgressScene.h"
 
 #include <array>
 #include <memory>
@@ -462,6 +463,9 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
 
     // ---- the shop window, its button and lists, the quick-pick bars and the hats.
     BuildShop(scene, m);
+
+    // ---- the goals with their panel and banner, the achievements and statistics.
+    BuildProgress(scene, m);
 }
 
 engine::SceneDefinition FarmSceneDefinition() {

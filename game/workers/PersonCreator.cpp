@@ -4,3 +4,4 @@
 void PersonCreator::HoverCheck() {}
 bool PersonCreator::CheckUIPositioning() { return false; }
 void PersonCreator::EjectAllMaterials() {}
+void PersonCreator::CheckAvailableRecipes() {}

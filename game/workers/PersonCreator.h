@@ -17,4 +17,6 @@ public:
     virtual bool CheckUIPositioning();
     // Drops the delivered materials back on the farm (the creator is being removed).
     virtual void EjectAllMaterials();
+    // New items may be unlocked: the offered recipes are looked over again. Built with the creator.
+    virtual void CheckAvailableRecipes();
 };
