@@ -362,7 +362,6 @@ void BuildProgress(engine::Scene& scene, Manager& m) {
     scaler.SetUiScaleMode(engine::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(Vec2(1920.0f, 1080.0f));
     scaler.SetMatchWidthOrHeight(0.5f);
-    m.allMajorCanvasScalers.emplace_back(scaler);
     Banner(scene, progressCanvas, *canvas);
     JournalPieces(scene, *canvas, progressCanvas, m);
 

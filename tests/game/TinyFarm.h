@@ -7,6 +7,7 @@
 //   TinyFarm farm;                                   // a new farm, started at scene start
 //   TinyFarm farm({.startFarm = false});             // still on the main menu
 //   TinyFarm farm({.recording = true});              // a RecordingManager in place of Manager
+//   TinyFarm farm({.progressGoals = true});          // with the content's goals and achievements
 //
 // Save files, the save key and prefs go to a fresh temporary folder per farm. The game's
 // compiled atlases are bound once per test program, as the game binds them at start.
@@ -44,6 +45,9 @@ struct TinyFarmOptions {
     // The shop offers nothing at the start (and the hand starts empty); tests that choose what
     // is on offer themselves set it.
     bool emptyShop = false;
+    // The farm's goal chain and achievements from content; off, so stock a test puts in is never
+    // taken by a goal and no achievement pop-up runs through another feature's test.
+    bool progressGoals = false;
 };
 
 class TinyFarm {
@@ -72,8 +76,15 @@ public:
                                   m.availableItemsForShop.clear();
                                   m.availableBuildingsForShop.clear();
                               }
+                              if (!options_.progressGoals) scene.FindFirst<Manager>(true)->allProgressDatas.clear();
                               if (options_.adjust) options_.adjust(scene, *scene.FindFirst<Manager>(true));
                           }});
+        if (!options_.progressGoals) {
+            if (Journal* journal = scene().FindFirst<Journal>(true)) {
+                journal->allAchievementButtons.clear();
+                journal->achievementsToDisplay.clear();
+            }
+        }
     }
     ~TinyFarm() {
         std::error_code ignored;

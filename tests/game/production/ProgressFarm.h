@@ -55,9 +55,11 @@ public:
                  .addManager = [](engine::SceneObject& ob) -> Manager& { return ob.AddComponent<DropNotingManager>(); },
                  .seed = o.seed,
                  .adjust = [o](engine::Scene&, Manager& m) {
+                     // The content's chain, or the goals given in its place.
                      if (!o.useContentGoals) m.allProgressDatas = o.goals;
                      m.currentProgressLevel = o.level;
-                 }}) {
+                 },
+                 .progressGoals = true}) {
         ProgressUnlockManager::progressUnlockActive = false;
     }
 
