@@ -12,7 +12,9 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Tile.h"
 #include "engine/render/Tilemap.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/farm/Manager.h"
+#include "game/interface/CursorHandler.h"
 #include "game/shared/PlantData.h"
 
 struct PlantedFarm {
@@ -32,6 +34,12 @@ struct PlantedFarm {
 
         engine::Scene& scene = world.scene();
         m = &scene.CreateObject("Manager").AddComponent<Manager>();
+        // Planting refreshes the held sprite at the cursor; without one it searches the scene
+        // for it at every seed.
+        engine::SceneObject& cursorOb = scene.CreateObject("Cursor");
+        auto& cursor = cursorOb.AddComponent<CursorHandler>();
+        cursor.heldSpr = engine::Ref<engine::SpriteRenderer>(cursorOb.CreateChild("Held").AddComponent<engine::SpriteRenderer>());
+        m->cursor = engine::Ref<CursorHandler>(cursor);
         engine::SceneObject& grid = scene.CreateObject("Grid");
         grid.AddComponent<engine::Grid>();
         auto& map = grid.CreateChild("Farm").AddComponent<engine::Tilemap>();

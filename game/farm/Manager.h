@@ -70,6 +70,7 @@ class CursorHandler;
 class LittleGuy;
 class PlantDataHolder;
 class ProgressRefHolder;
+class ShopSlotRefHolder;
 class Animal;
 class AnimalHome;
 class ButtonHover;
@@ -185,6 +186,37 @@ public:
         engine::Ref<engine::SceneObject> objectRef;
         bool availableForHarvest = false;
         bool currentlyTargeted = false;
+    };
+    // ---- worker brain: the task table and the carry trip's ordering ----
+    enum class PossibleTasks {
+        Supply = 0,
+        HarvestMark = 1,
+        Carry = 2,
+        Water = 3,
+        Plant = 4,
+        Harvest = 5,
+        Weed = 6,
+        Pluck = 7,
+        Wander = 8,
+        Fishing = 9,
+        Interact = 10,
+    };
+    // A task action: looks for work of its kind, claims it and gives the worker the task; false
+    // when it found nothing or the worker's focus refuses it.
+    using TaskAction = bool (Manager::*)(LittleGuy& littleGuy, bool focused);
+    // One row of the task table, bound to its action.
+    struct TaskHolder {
+        PossibleTasks task = PossibleTasks::Supply;
+        // Used for sorting; 0 until the first decision.
+        int bias_current = 0;
+        // Rotated every 15 seconds by the idle assigner.
+        int bias_base = 0;
+        TaskAction action = nullptr;
+    };
+    // A dropped item and its distance from a carry trip's first item.
+    struct ItemCarryDistHolder {
+        float dist = 0.0f;
+        engine::Ref<engine::SceneObject> objRef;
     };
     // One grid cell (defined in farm/FarmTileData.h, included at the end of this file).
     struct FarmTileData;
@@ -391,6 +423,8 @@ public:
     virtual void Update_MiddleMenuSlide(float delta);
     virtual void Update_EditLayerPopup();
     virtual void Update_EarlyPopupDismissal(float delta);
+    // The total label's text for amount units at cost each (built again only when they change).
+    void SetMultiBuyCostText(engine::RichText& label, int amount, int cost);
 
     // ------------------------------------------------------------------ area drag, harvest marks (farm/ManagerAreaDrag.cpp)
 
@@ -709,6 +743,71 @@ public:
     // raise its refill facing.
     engine::Vec3i GetClosestShoreWaterTile(engine::Vec3i personTilePos, LittleGuy* guy);
 
+    // ------------------------------------------------------------------ worker brain (workers/ManagerBrain.cpp)
+
+    // Builds the task table once; later calls do nothing.
+    virtual void Brain_Create();
+    // One decision: the grid and the buildings scanned into the candidate lists, the biases
+    // raised by their sizes, the table sorted. Always true.
+    virtual bool Brain_Decide();
+    // Tries the supply action, then the table in order, for one worker; true when it got a task.
+    virtual bool Checks(LittleGuy& littleGuy);
+    // Any of the worker's four focus flags is set.
+    static bool isFocused(const LittleGuy& littleGuy);
+    // The tile tests of the decision's grid scan.
+    static bool IsMarkedCheck(const FarmTileData& tile);
+    static bool IsWaterableCheck(const FarmTileData& tile);
+    static bool IsSowwableCheck(const FarmTileData& tile);
+    static bool IsHarvestableCheck(const FarmTileData& tile);
+    static bool IsWeedableCheck(const FarmTileData& tile);
+    static bool IsPluckableCheck(const FarmTileData& tile);
+    const std::vector<HarvestableObject>& Brain_HO() const { return brain_HarvestableObjects; }
+    // The row of that task in taskList, or nullptr.
+    TaskHolder* FindTaskRow(PossibleTasks task);
+
+    // ------------------------------------------------------------------ task actions and finders (workers/ManagerTaskActions.cpp)
+
+    virtual bool Water(LittleGuy& littleGuy, bool focused);
+    virtual bool HarvestMark(LittleGuy& littleGuy, bool focused);
+    virtual bool Carry(LittleGuy& littleGuy, bool focused);
+    virtual bool Plant(LittleGuy& littleGuy, bool focused);
+    virtual bool Harvest(LittleGuy& littleGuy, bool focused);
+    virtual bool Weed(LittleGuy& littleGuy, bool focused);
+    virtual bool Pluck(LittleGuy& littleGuy, bool focused);
+    virtual bool Interact(LittleGuy& littleGuy, bool focused);
+    // The finders: the claimed target (currentlyTargeted set), or none. A candidate nearer than
+    // 2 to the worker is drawn at random among the near ones, else the first is taken.
+    std::shared_ptr<FarmTileData> GetWaterTile(LittleGuy& littleGuy);
+    std::shared_ptr<FarmTileData> GetRandomUnwateredTile(bool close, engine::Vec2 pos);
+    std::shared_ptr<FarmTileData> GetMarkedObject(LittleGuy& littleGuy);
+    std::shared_ptr<FarmTileData> GetSeedObject(LittleGuy& littleGuy);
+    std::shared_ptr<FarmTileData> GetHarvestObject(LittleGuy& littleGuy);
+    std::shared_ptr<FarmTileData> GetPluckObject(LittleGuy& littleGuy);
+    std::shared_ptr<FarmTileData> GetWeedObject(LittleGuy& littleGuy);
+    engine::SceneObject* GetInteractObject(LittleGuy& littleGuy);
+    // With no market listed, the first storage building (inactive ones included) is activated
+    // and listed. False when there is still none.
+    bool EnsureMarket();
+    // The listed market nearest the point (the first of equal ones), or nullptr.
+    BuildingRef* NearestMarket(engine::Vec3 from) const;
+
+    // ------------------------------------------------------------------ idle assigner (workers/ManagerTaskAssigner.cpp)
+
+    // Sends idle workers A (the earlier) and B to meet: the centre cell, the kind, the sides.
+    void SetMeetup(LittleGuy& a, LittleGuy& b);
+
+    // ------------------------------------------------------------------ supply requests (workers/ManagerSupply.cpp)
+
+    // Files a request, or adds to the building's first open request when that is for the same
+    // item (request is then none). No item or an amount below 1 files nothing.
+    void RequestItemAtBuilding(const Item* itemRequested, BuildingRef* buildingWhoRequested,
+                               std::shared_ptr<RequestedItem>& request, int amountRequested);
+    // The first request whose item is in stock and not all promised to its own trips.
+    std::shared_ptr<RequestedItem> GetRequestedItem(int& amountOwned);
+    virtual bool Supply(LittleGuy& littleGuy, bool focused);
+    // Puts the request back on the list when it has left it.
+    void RelistRequest(const std::shared_ptr<RequestedItem>& request);
+
     // ------------------------------------------------------------------ inventory and gold (production/ManagerInventory.cpp)
 
     int GoldCurrency() const { return _gold; }
@@ -886,6 +985,8 @@ public:
     // ------------------------------------------------------------------ interface and settings (interface/Manager*.cpp)
 
     virtual void Update_MenuMoveHandler(float delta);
+    // Sets a new panel slide up (registering it in currentlyMoving), or steps a running one.
+    virtual void MoveMenuPolish(MenuMover& mover, float delta);
     virtual void Update_DisplayDescriptionPopup(float delta);
     virtual void AudioFocusVolumeCheck(float delta);
     virtual void Update_ResolutionHandler();
@@ -1036,13 +1137,53 @@ public:
     engine::Ref<ProgressRefHolder> progressRefHolder;
 
     // ---- interface upkeep in the loop ----
+    // The early notice: gone; a press began its slide (its release closes it); seen on this farm
+    // (saved). The pointer over the language selector keeps a press from dismissing it.
     bool earlyPopupClosed = false;
     bool popupReleaseClickCheck = false;
     bool hasShownEarlyDemoPopup = false;
+    engine::Ref<engine::RectTransform> earlyPopupRect;
+    bool mouseOverLanguageUI = false;
     bool popup_sortChanged = false;
     bool popup_forceSortingDisplay = false;
     bool wasAbovePersonCreatorUI = false;
-    engine::Ref<engine::RectTransform> multiBuyMenuButtonsRow;
+    // The edit layers' names turned into translation keys once.
+    std::string layerKey0;
+    std::string layerKey1;
+    std::string layerKey2;
+    // The interface's scale: the root canvas and the rectangle the in-game interface is scaled
+    // in (the windowed setting is with the saved settings).
+    engine::Ref<engine::RectTransform> mainCanvasRect;
+    engine::Ref<engine::RectTransform> scalableRect;
+    // The destruction list's pointer bob.
+    float hov_sinWaveAdd = 0.0f;
+    // The middle menu over the side bar: an object of the button bar, the middle menu's canvas
+    // group, whether the two overlap and whether that was measured; the side bar sliding and
+    // held slid in.
+    engine::Ref<engine::Transform> buttonListObject;
+    engine::Ref<engine::CanvasGroup> middleMenuFade;
+    bool mm_isOverSideBar = false;
+    bool middleMousePosCheck = false;
+    bool sideBarSliding = false;
+    bool mm_ForceSlideSidebar = false;
+    float mm_slideTimer = 0.0f;
+    bool mm_ForceSlideWaitingForConfirm = false;
+    // The shop's multi-buy panel: the entry under the pointer, its hover state and timers, the
+    // panel's total label, buttons row and cross-out mark.
+    engine::Ref<ShopSlotRefHolder> multi_HoverRef;
+    bool multi_HoveredShopObject = false;
+    bool multi_HoveringShop = false;
+    float multi_HoverTimer = 0.0f;
+    float multi_buildingDelay = 0.0f;
+    bool multi_bottomAlreadySliding = false;
+    engine::Ref<engine::RichText> multi_totalCostText;
+    engine::Ref<engine::RectTransform> multi_buyButtonsMenu;
+    engine::Ref<engine::RectTransform> multiBuyCrossout;
+    // The description pop-up's forced sides.
+    bool dp_forceRight = false;
+    bool dp_forceLeft = false;
+    bool dp_forceTop = false;
+    bool dp_forceBottom = false;
 
     // ---- harvest-mark refresh ----
     bool ap_wasMarked = false;
@@ -1322,7 +1463,8 @@ public:
     engine::Ref<engine::RichText> buildModeText;
     // The mode header shown in place of the farm-name panel; its width follows the title.
     engine::Ref<engine::RectTransform> shadowBehindDestructNName;
-    engine::Ref<engine::SceneObject> mm_FullGroupToMove;
+    // The middle menu's group that slides (its parent holds it on screen).
+    engine::Ref<engine::RectTransform> mm_FullGroupToMove;
     bool tutorial_buildMoveDone = false;
     // The edit-layer view: on, its layer (0 ground, 1 floors, 2 buildings), the top layer, and
     // the change tracking of its upkeep.
@@ -1393,6 +1535,26 @@ public:
     // The focus boxes' two pictures: [0] unticked, [1] ticked.
     std::array<engine::SpritePtr, 2> focusButtonCheckBoxes;
     std::vector<HarvestableObject> brain_HarvestableObjects;
+
+    // ---- worker brain, idle assigner and supply ----
+    // The eight rows tried after supply, sorted by each decision; the supply row apart.
+    std::vector<TaskHolder> taskList;
+    std::optional<TaskHolder> supplyTask;
+    bool brainDictCreated = false;
+    // The candidate cells of the last decision (room for the whole grid once made).
+    std::vector<std::shared_ptr<FarmTileData>> brain_MarkedTiles;
+    std::vector<std::shared_ptr<FarmTileData>> brain_WaterableTiles;
+    std::vector<std::shared_ptr<FarmTileData>> brain_PlantableTiles;
+    std::vector<std::shared_ptr<FarmTileData>> brain_HarvestableTiles;
+    std::vector<std::shared_ptr<FarmTileData>> brain_WeedableTiles;
+    std::vector<std::shared_ptr<FarmTileData>> brain_PluckableTiles;
+    bool unNulledLists = false;
+    // Seconds since the last rotation of the base biases.
+    float brain_Timer = 0.0f;
+    // Workers that found no task in this frame's pass.
+    std::vector<engine::Ref<LittleGuy>> joblessGuys;
+    // The open requests, oldest first. Shared: a supplying worker keeps its request.
+    std::vector<std::shared_ptr<RequestedItem>> itemsRequested;
 
     // ---- inventory and gold ----
     int _gold = 0;
@@ -1590,9 +1752,39 @@ public:
     bool noLoadNSave = false;
     bool noSave = false;
 
+    // ---- saved settings and progress (the save keeps them; their features read and set them) ----
+    // Display, frame rate and window choices of the settings.
+    bool vsyncEnable = false;
+    bool savedFPS = false;
+    bool windowed = false;
+    StripType previousStripType = StripType::FullScreen;
+    int currentMonitor = 0;
+    // Which sounds go quiet while the game is not focused.
+    bool muteMasterOnUnfocus = false;
+    bool muteMusicOnUnfocus = false;
+    bool muteSFXOnUnfocus = false;
+    bool muteWeatherOnUnfocus = false;
+    // The worker creator has started producing once.
+    bool startedProductionOfFellaCreator = false;
+    // Area planting buys missing seeds; the player has set that choice.
+    bool ap_buySeeds = false;
+    bool ap_buySeedsAltered = false;
+
 private:
     // The selected-item box's count text, built in place each frame (its room is kept).
     std::string cs_countText_;
+    // The worker brain's reused buffers: the decision's building scan, the carry trip, the
+    // assigner's pass.
+    std::vector<engine::SceneObject*> brain_foundObjects_;
+    std::vector<ItemCarryDistHolder> brain_carryDists_;
+    std::vector<engine::Ref<engine::SceneObject>> brain_carryTrip_;
+    std::vector<engine::Ref<LittleGuy>> brain_joblessCopy_;
+    std::vector<LittleGuy*> brain_paired_;
+    // The multi-buy total label as last built: its amount, cost and language.
+    std::string multi_costText_;
+    int multi_costAmount_ = -1;
+    int multi_costUnit_ = -1;
+    int multi_costLanguage_ = -1;
     // Creation step 3: layout adjustments for the phone layout (one guard around all of it).
     void MobileAdjustments();
     // The sound service cache: the service's instance, else the first one in the scene.

@@ -3,8 +3,11 @@
 // record the save holds, the base range of the placing preview, and what a collecting worker, the
 // pointer's hover and a removal call; the beehive fills in the rest.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
+
+struct Item;
 
 class Beehive : public engine::Component {
 public:
@@ -23,6 +26,10 @@ public:
     int lvl = 0;
     // The cells around it have been scanned; a hive that moves scans again.
     bool scanned = false;
+    // Honey waits to be collected (the worker brain lists the hive by it).
+    bool filled = false;
+    // Finished honey waiting to be collected, in order of completion.
+    std::vector<const Item*> honeyItemsReadyForHarvest;
 
     Beehive() = default;
     Beehive(const Beehive&) = default;

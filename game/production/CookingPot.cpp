@@ -3,3 +3,4 @@
 // Built with the recipe machines.
 void CookingPot::Harvest() {}
 void CookingPot::EnableUI() {}
+void CookingPot::AddedTheItemToTheBuilding(const std::vector<ItemHeld>& /*itemList*/) {}

@@ -4,6 +4,9 @@
 
 class FishTrap : public engine::Component {
 public:
+    // A fish waits to be collected (the worker brain lists the trap by it).
+    bool filled = false;
+
     // A worker empties the trap of its catch.
     virtual void HarvestTrap();
 };

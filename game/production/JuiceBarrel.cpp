@@ -3,3 +3,4 @@
 // Built with the recipe machines.
 void JuiceBarrel::Harvest() {}
 void JuiceBarrel::EnableUI() {}
+void JuiceBarrel::AddedTheItemToTheBuilding(const std::vector<ItemHeld>& /*itemList*/) {}

@@ -11,6 +11,8 @@ public:
     bool waitingForTreeToGrow = false;
     // What the tap fills with: its tree's sap.
     const Item* produceItem = nullptr;
+    // The tap is full (the worker brain lists it by it).
+    bool filled = false;
 
     // Called when the tap is placed on a growing tree (true), when its tree becomes full grown
     // (false) and by the load. fromStart has no effect.

@@ -316,6 +316,9 @@ private:
     // Puts the held items tagged "Untagged" back on the ground, offered for carrying.
     void DropHeldItemsForCarrying();
     void SetAnimBool(const char* name, bool value);
+    // Hands the held items to the delivery building's component of type T.
+    template <class T, class HandOver>
+    void HandTo(HandOver handOver);
 
     // The path callback this worker added to its requester; a copy of the worker has added none.
     struct CallbackSlot {

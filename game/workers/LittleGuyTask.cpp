@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
+#include "engine/pathfinding/PathFinder.h"
 #include "engine/pathfinding/Seeker.h"
 #include "engine/physics/Body.h"
 #include "game/farm/BuildingRef.h"
@@ -93,10 +94,19 @@ std::optional<engine::Vec3> LittleGuy::WalkingTarget() const {
 
 void LittleGuy::GrabPath() {
     if (!doingTask) return;
-    const std::optional<engine::Vec3> target = WalkingTarget();
+    std::optional<engine::Vec3> target = WalkingTarget();
     if (!target) {
         GiveUpTask();
         return;
+    }
+    // A dropped item can lie past the edge of the walkable grid (a tree felled at the border):
+    // the worker walks to the grid's cell nearest it and picks it up from there.
+    if (taskToAccomplish == TasksToAccomplish::Carry) {
+        const Manager* m = TheManager();
+        if (const engine::PathFinder* finder = m ? m->aStarController.Get() : nullptr) {
+            const engine::GridGraph& graph = finder->graph();
+            if (graph.nodeCount() > 0 && !graph.Contains(*target)) target = graph.GetNearest(*target, false).position;
+        }
     }
     StartPath(*target);
     taskCompleted = false;

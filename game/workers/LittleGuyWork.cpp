@@ -16,12 +16,14 @@
 #include "game/farm/BuildingRef.h"
 #include "game/interface/Journal.h"
 #include "game/production/Beehive.h"
+#include "game/production/CompostHeap.h"
 #include "game/production/CookingPot.h"
 #include "game/production/FishTrap.h"
 #include "game/production/ItemRef.h"
 #include "game/production/JuiceBarrel.h"
 #include "game/production/TreeTapController.h"
 #include "game/workers/LittleGuy.h"
+#include "game/workers/PersonCreator.h"
 #include "game/world/Animal.h"
 #include "game/world/AudioManager.h"
 
@@ -115,6 +117,9 @@ void LittleGuy::AnimationTime() {
     } else if (taskToAccomplish == TasksToAccomplish::Supply && buildingToInteractWith) {
         Withdraw();
     } else {
+        // A supply trip whose building has gone takes nothing, and promises nothing any more.
+        if (taskToAccomplish == TasksToAccomplish::Supply && requestRef)
+            requestRef->currentItemsWaitingToBeRetrieved -= carryRequested;
         CompleteTask();
     }
     CancelInvoke(kTimer);
@@ -196,8 +201,13 @@ void LittleGuy::PickUp() {
 
 void LittleGuy::Withdraw() {
     Manager* m = TheManager();
-    const int n = carryLimit ? carryRequested : EffectiveCarryCapacity();
-    for (int i = 0; i < n && m; ++i) {
+    // The size fixed when the trip was given (a trip given without one takes a full load).
+    const int planned = carryLimit || carryRequested > 0 ? carryRequested : EffectiveCarryCapacity();
+    // Nothing comes from nothing: the trip takes at most what the stack holds now.
+    int inStock = 0;
+    if (m) m->CheckInventory(itemTypeToGrab, inStock);
+    int taken = 0;
+    for (int i = 0; i < planned && taken < inStock && m; ++i) {
         engine::SceneObject* ob = m->SpawnItem(BodyPosition(), nullptr, itemTypeToGrab);
         if (!ob) continue;
         ob->SetParent(&object(), false);
@@ -205,8 +215,18 @@ void LittleGuy::Withdraw() {
             engine::Vec3(0.0f, kHeldItemStep * static_cast<float>(objectsHeld.size()) + kHeldItemBase, 0.0f));
         objectsHeld.push_back(ItemHeld{itemTypeToGrab, engine::Ref<engine::SceneObject>(ob)});
         m->RemoveItems({ItemHeld{itemTypeToGrab, {}}});
+        ++taken;
     }
-    if (requestRef) requestRef->currentItemsWaitingToBeRetrieved -= n;
+    if (requestRef) {
+        requestRef->currentItemsWaitingToBeRetrieved -= planned;
+        // What the stock no longer held is asked for again.
+        if (taken < planned) {
+            requestRef->amountRequested += planned - taken;
+            if (m) m->RelistRequest(requestRef);
+        }
+    }
+    // From here the trip's size is what it carries.
+    carryRequested = taken;
     carryLimit = false;
     SetAnimBool("pickup", false);
     SetAnimBool("carry", true);
@@ -403,6 +423,10 @@ void LittleGuy::FinishTask(bool giveUp) {
     for (const ItemHeld& held : objectsHeld)
         if (engine::SceneObject* ob = held.obRef.Get()) ob->SetActive(false);
     objectsHeld.clear();
+    // The trip is over: its request and size are no longer this worker's.
+    requestRef = nullptr;
+    carryRequested = 0;
+    carryLimit = false;
     SetCurrentTask();
     if (!giveUp) Journal::UpAchievementStat(AchievementStat::taskCompleted, 1, false);
 }
@@ -428,14 +452,34 @@ void LittleGuy::NullBuildingInteract() {
     engine::Log::Warning("NullBuildingInteract()  :  Building was Gone on Interacte");
 }
 
-void LittleGuy::AddMaterials(const BuildingData* data) {
-    if (!data) {
-        ErrorCall();
+template <class T, class HandOver>
+void LittleGuy::HandTo(HandOver handOver) {
+    BuildingRef* building = buildingToInteractWith.Get();
+    T* target = building ? building->object().GetComponent<T>() : nullptr;
+    if (!target) {
+        // A building of the kind without its component: the items stay on the farm.
+        engine::Log::Error("AddMaterials() : the building has no {0}", engine::ComponentTypeOf<T>().name);
+        DropHeldItemsForCarrying();
         return;
     }
+    (target->*handOver)(objectsHeld);
+}
+
+void LittleGuy::AddMaterials(const BuildingData* data) {
     Manager* m = TheManager();
-    if (m && data == m->storage) m->AddItems(objectsHeld, false, 0);
-    // The production buildings take their deliveries with their own hand-over.
+    if (!data || !m || data == m->feedingSpot) {
+        ErrorCall();
+    } else if (data == m->storage) {
+        m->AddItems(objectsHeld, false, 0);
+    } else if (data == m->personCreator) {
+        HandTo<PersonCreator>(&PersonCreator::AddMaterial);
+    } else if (data == m->compostHeap) {
+        HandTo<CompostHeap>(&CompostHeap::AddMaterial);
+    } else if (data == m->juiceBarrel) {
+        HandTo<JuiceBarrel>(&JuiceBarrel::AddedTheItemToTheBuilding);
+    } else if (data == m->cookingPot) {
+        HandTo<CookingPot>(&CookingPot::AddedTheItemToTheBuilding);
+    }
 }
 
 void LittleGuy::ErrorCall() { engine::Log::Error("SOMETHING IN LITTLEGUY NOT YET IMPLEMENTED"); }
@@ -478,6 +522,17 @@ void LittleGuy::GiveUpTask() {
         case TasksToAccomplish::Meetup:
             passedBackInteractionFinish = true;
             if (LittleGuy* fella = fellaToMeet.Get()) fella->passedBackInteractionFinish = true;
+            break;
+        case TasksToAccomplish::Supply:
+        case TasksToAccomplish::GoToBuilding:
+            // A supply trip asks again for what it was to bring: before the withdrawal its promise
+            // is taken back too; after it, the items in hand go back on the ground below.
+            if (requestRef) {
+                if (taskToAccomplish == TasksToAccomplish::Supply)
+                    requestRef->currentItemsWaitingToBeRetrieved -= carryRequested;
+                requestRef->amountRequested += carryRequested;
+                if (m) m->RelistRequest(requestRef);
+            }
             break;
         default:
             break;

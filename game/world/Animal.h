@@ -12,6 +12,8 @@ class Animal : public engine::Component {
 public:
     // The animal's picture: on the "Hovering" layer while carried.
     engine::Ref<engine::SpriteRenderer> spriteRenderer;
+    // The animal has produce (the worker brain lists it by it).
+    bool readyToHarvest = false;
 
     // A worker collects what the animal produced.
     virtual void Harvest();

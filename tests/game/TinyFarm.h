@@ -7,7 +7,7 @@
 //   TinyFarm farm;                                   // a new farm, started at scene start
 //   TinyFarm farm({.startFarm = false});             // still on the main menu
 //   TinyFarm farm({.recording = true});              // a RecordingManager in place of Manager
-//   TinyFarm farm({.progressGoals = true});          // with the content's goals and achievements
+//   TinyFarm farm({.progressGoals = true});          // with the content's goal chain
 //
 // Save files, the save key and prefs go to a fresh temporary folder per farm. The game's
 // compiled atlases are bound once per test program, as the game binds them at start.
@@ -19,13 +19,16 @@
 #include <unistd.h>
 
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TestWorld.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/platform/App.h"
 #include "engine/platform/InputScript.h"
 #include "engine/render/SpriteRegistry.h"
+#include "engine/ui/RectTransform.h"
 #include "game/farm/Manager.h"
+#include "game/save/QuitSafeSaver.h"
 #include "game/save/SaveManager.h"
 #include "game/scene/FarmScene.h"
 #include "game/scene/GameArt.h"
@@ -42,12 +45,20 @@ struct TinyFarmOptions {
     std::uint32_t seed = 12345;
     // Changes to the scene values before the scene starts (after it is built).
     std::function<void(engine::Scene&, Manager&)> adjust{};
+    // A data folder of the test's own (kept afterwards), so a second farm can load what a first
+    // one saved. Empty: a fresh folder, removed with the farm.
+    std::filesystem::path dataDir{};
     // The shop offers nothing at the start (and the hand starts empty); tests that choose what
     // is on offer themselves set it.
     bool emptyShop = false;
-    // The farm's goal chain and achievements from content; off, so stock a test puts in is never
-    // taken by a goal and no achievement pop-up runs through another feature's test.
+    // The early notice greets the new farm; otherwise it counts as seen (and closed), so a test's
+    // first click acts on the farm.
+    bool earlyNotice = false;
+    // The farm's goal chain from content; off, so stock a test puts in is never taken by a goal.
     bool progressGoals = false;
+    // The achievements from content; off, so no achievement pop-up runs through another
+    // feature's test.
+    bool achievements = false;
 };
 
 class TinyFarm {
@@ -56,8 +67,12 @@ public:
         if (engine::SpriteRegistry::Global().atlases().empty()) GameArt::LoadAtlases();
         Manager::ResetStatics();
         SaveManager::saving = false;
+        // The test world forgot the quit filter the game registers once per process.
+        QuitSafeSaver::ResetStatics();
+        QuitSafeSaver::Init();
         engine::Random::InitState(options_.seed);
-        dataDir_ = FreshDataDir();
+        dataDir_ = options_.dataDir.empty() ? FreshDataDir() : options_.dataDir;
+        ownsDataDir_ = options_.dataDir.empty();
         engine::App::SetDataDir(dataDir_.string());
         world_.LoadScene({"Main", 0, [this](engine::Scene& scene) {
                               FarmSceneOptions o;
@@ -77,9 +92,15 @@ public:
                                   m.availableBuildingsForShop.clear();
                               }
                               if (!options_.progressGoals) scene.FindFirst<Manager>(true)->allProgressDatas.clear();
+                              if (!options_.earlyNotice) {
+                                  Manager& m = *scene.FindFirst<Manager>(true);
+                                  m.hasShownEarlyDemoPopup = true;
+                                  m.earlyPopupClosed = true;
+                                  if (m.earlyPopupRect) m.earlyPopupRect->object().SetActive(false);
+                              }
                               if (options_.adjust) options_.adjust(scene, *scene.FindFirst<Manager>(true));
                           }});
-        if (!options_.progressGoals) {
+        if (!options_.achievements) {
             if (Journal* journal = scene().FindFirst<Journal>(true)) {
                 journal->allAchievementButtons.clear();
                 journal->achievementsToDisplay.clear();
@@ -88,7 +109,7 @@ public:
     }
     ~TinyFarm() {
         std::error_code ignored;
-        std::filesystem::remove_all(dataDir_, ignored);
+        if (ownsDataDir_) std::filesystem::remove_all(dataDir_, ignored);
     }
     TinyFarm(const TinyFarm&) = delete;
     TinyFarm& operator=(const TinyFarm&) = delete;
@@ -105,6 +126,7 @@ public:
         manager().AllStartStuff(loaded, engine::Time::delta());
     }
     void Step(int frames = 1) { world_.StepFrames(frames); }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
 
 private:
     static std::filesystem::path FreshDataDir() {
@@ -118,5 +140,6 @@ private:
 
     TinyFarmOptions options_;
     std::filesystem::path dataDir_;
+    bool ownsDataDir_ = true;
     engine::TestWorld world_;
 };

@@ -107,18 +107,26 @@ TEST(PointerScenario, BuyLandWithTheAxeCutWheatWithTheSickleAndTakeASeedInHand) 
     EXPECT_GT(s.ItemsToCarry("wheat"), 0);
 
     // The scene's worker, the sickle put away: pressed, lifted on the tenth held frame, dropped
-    // where the pointer lets go.
+    // where the pointer lets go. The worker is at work meanwhile: the pointer stays on it.
     InputScript::Tap(KeyCode::C);
     ASSERT_FALSE(m.littleGuys.empty());
     LittleGuy& guy = *m.littleGuys.front();
-    const Vec3 stands = guy.transform().position();
-    s.PointAt({stands.x + 0.25f, stands.y + 0.1f});
+    const auto onTheWorker = [&] {
+        const Vec3 stands = guy.transform().position();
+        s.PointAt({stands.x + 0.25f, stands.y + 0.1f});
+    };
+    onTheWorker();
     s.Step();
     InputScript::PressMouse(0);
+    onTheWorker();
     s.Step();
     ASSERT_TRUE(m.guySelected);
-    s.Step(9);
+    for (int frame = 0; frame < 9; ++frame) {
+        onTheWorker();
+        s.Step();
+    }
     EXPECT_FALSE(m.guyIsHeld);
+    onTheWorker();
     s.Step();
     ASSERT_TRUE(m.guyIsHeld);
     EXPECT_TRUE(guy.currentlyHeld);

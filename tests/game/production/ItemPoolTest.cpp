@@ -95,6 +95,7 @@ TEST(ItemPool, AFreedObjectComesHomeUnscaledAndUnturned) {
 
 TEST(DroppedItems, ADelayedDropWaitsFiveStepsSoundsOnTheFifthAndMovesOnTheSixth) {
     CropFarm farm;
+    farm.m().assignIdleWorkers = false;  // the worker's steps would sound too
     engine::AudioSource& sound = farm.EnableSound();
     const Item& wheat = CropFarm::ItemById("wheat");
     const Vec3 start(3.5f, 2.5f, 0.0f);

@@ -59,7 +59,8 @@ public:
                      if (!o.useContentGoals) m.allProgressDatas = o.goals;
                      m.currentProgressLevel = o.level;
                  },
-                 .progressGoals = true}) {
+                 .progressGoals = true,
+                 .achievements = true}) {
         ProgressUnlockManager::progressUnlockActive = false;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The harvest farm for worker tests: its scene worker (a Starter from the worker template), the
 // path graph scanned, and one physics step and one work-timer run per frame (frames of 0.02 s).
+// The brain hands out no tasks unless a test turns it on (m().assignIdleWorkers).
 //
 //   WorkerFarm w;
 //   w.guy().SetTask({2, 2}, TasksToAccomplish::Water, 1.5f);
@@ -31,6 +32,7 @@ class WorkerFarm {
 public:
     explicit WorkerFarm(CropFarmOptions options = {.seed = 777}) : h(std::move(options)) {
         world().SetFrameSeconds(0.02);
+        m().assignIdleWorkers = false;
         RunUntil([this] { return m().graphScannedAtStart; }, 20);
     }
 
