@@ -40,6 +40,7 @@
 #include "game/shared/FarmTypes.h"
 #include "game/shared/GuyType.h"
 #include "game/shared/Motion.h"
+#include "game/shared/ProgressLevelData.h"
 #include "game/shared/StripType.h"
 
 namespace engine {
@@ -86,7 +87,6 @@ struct PlantData;
 struct AnimalData;
 struct BuildingData;
 struct CosmeticData;
-struct ProgressLevelData;
 enum class CosmeticType : int;
 
 class Manager : public engine::Component {
@@ -890,8 +890,8 @@ public:
 
     // Drops an item (or the item of a template object) at spawnPos with a bounce; on landing it
     // waits in itemsToCarry.
-    void SpawnItemWithBounce(float spawnDelay, engine::Vec3 spawnPos, float heightToDrop,
-                             const engine::SceneObject* obRef, const Item* item);
+    virtual void SpawnItemWithBounce(float spawnDelay, engine::Vec3 spawnPos, float heightToDrop,
+                                     const engine::SceneObject* obRef, const Item* item);
     // Places a pooled item object at spawnPos; nullptr (and nothing left behind) when nothing drops.
     engine::SceneObject* SpawnItem(engine::Vec3 spawnPos, const engine::SceneObject* obRef, const Item* item);
     engine::Routine BounceItem(float bounceDelay, float height, engine::Ref<engine::SceneObject> obRef);
@@ -965,12 +965,49 @@ public:
     // CheckSeed for every seed entry.
     virtual void CheckSeedsInMiddleMenu();
 
-    // ------------------------------------------------------------------ progress and achievements (production/ManagerProgress.cpp, production/ManagerAchievements.cpp)
+    // ------------------------------------------------------------------ progress goals (production/ManagerProgress.cpp)
 
+    // Orders the chain by progressOrderID; a missing number ends it there.
     virtual void SortProgressDatas();
+    // Fills the goal panel for the current goal (hidden after the last goal).
     virtual void SetupProgressData();
+    // The poll: refreshes the panel's counts and completes the goal once all is in stock.
     virtual void CheckProgressDataProgress();
+    // Takes the items, grants the unlocks, starts the reward drop and the banner, moves on.
+    void CompleteProgressReward();
+    // Drops the goal's rewards spread over 4 s; clears progressRoutine when done.
+    engine::Routine SpawnProgressItems(const ProgressLevelData* goal);
+    int GetProgressLevel() const { return currentProgressLevel; }
+    // Only raises the level (the load restores the saved level through it).
+    void SetProgressLevel(int value);
+    // The animal purchase tiles of the unlocked animals, and the animal button once any exists.
+    void RefreshAnimalTiles();
+
+    // ------------------------------------------------------------------ achievements (production/ManagerAchievements.cpp)
+
+    // Asks for a finished tile's reward and pop-up; held back while the screen fades or a goal
+    // banner is up, queued while a pop-up runs.
     virtual void UnlockAchievement(const Journal::AchieveHold& achieve);
+    // The pop-up: the reward first, then about 6.5 s of motion.
+    engine::Routine ShowAchievement(Journal::AchieveHold achieve);
+    // Finishes an event achievement by its identifier; unknown keys are ignored.
+    void TryForceUnlockAchievement(const std::string& achievmentKey);
+    // Wildflower time from a worker stepping onto a wildflower cell; every 480 s drops petals.
+    void AddFlowerPetalTime(float delta, engine::Vec3 callPos);
+    // Store hooks: they only log.
+    void CheckThirdPartyAchievement(const std::string& achievementID);
+    void CheckForAchievementUnlockInLinkedStore(const std::string& achievementID);
+
+    // ------------------------------------------------------------------ small interface motions (shared/ManagerMotions.cpp)
+
+    // Swings the element's rotation about the view axis between two shrinking targets in
+    // 0.005 s steps, then settles at 0 (at once once endVibration is set).
+    engine::Routine Vibrate(float target1, float target2, SpringValue& spring,
+                            engine::Ref<engine::RectTransform> transform);
+    // Swings it to target1, target2, then back to 0, in 0.02 s steps of at most 0.1 s a phase.
+    // The spring must outlive the routine.
+    static engine::Routine CommitShake(float target1, float target2, SpringValue& spring,
+                                       engine::Ref<engine::RectTransform> transform);
 
     // ------------------------------------------------------------------ living world (world/Manager*.cpp)
 
@@ -1703,11 +1740,21 @@ public:
     MenuScrollbar shopMenuScrollbar;
     float shopMenuViewHeight = 0.0f;
 
-    // ---- what the start-up fill replays of completed goals (the goals add the rest) ----
+    // ---- progress goals ----
+    // The chain: the goals in order once start-up has sorted them.
     std::vector<const ProgressLevelData*> allProgressDatas;
-    // The number of completed goals.
+    // The goals the scene made from content (allProgressDatas points into it).
+    std::vector<ProgressLevelData> progressDatasFromContent;
+    // The index of the current goal: the number of completed goals (saved).
     int currentProgressLevel = 0;
     std::vector<UnlockAnimal> animalPurchaseTiles;
+    // Set while a completed goal's rewards drop; the poll waits meanwhile.
+    engine::RoutineHandle progressRoutine;
+    // Where rewards drop.
+    engine::Ref<engine::Transform> progressRewardSpawnOb;
+    // The goal panel's menu (the sizing scales its parent) and its holder (the slides re-anchor it).
+    engine::Ref<engine::Transform> progressDataMenu;
+    engine::Ref<engine::RectTransform> progressHolderToMove;
 
     // ---- quick-pick middle menu ----
     int saveSeedScroll = 0;
@@ -1736,6 +1783,17 @@ public:
     std::vector<const AnimalData*> unlockedAnimals;
     engine::Ref<engine::Image> animalButton;
     float flowerPetalSpawnRate = 480.0f;
+    float flowerPetalTime = 0.0f;
+    const Item* flowerPetalItem = nullptr;
+    // The pop-up's body and icon springs, made on first use.
+    std::optional<SpringValue> mainRot;
+    std::optional<SpringValue> iconRot;
+    // Makes every running vibration settle.
+    bool endVibration = false;
+    // The pop-up's vibration and its two shakes.
+    engine::RoutineHandle achievementVibrateRoutine;
+    engine::RoutineHandle achievementShakeRoutine;
+    engine::RoutineHandle achievementIconShakeRoutine;
 
     // ---- animals and creature food ----
     std::vector<AnimalSlots> animalSlots;
@@ -1826,11 +1884,6 @@ public:
     bool muteWeatherOnUnfocus = false;
     // The worker creator has started producing once.
     bool startedProductionOfFellaCreator = false;
-    int GetProgressLevel() const { return currentProgressLevel; }
-    // Only ever raises the level.
-    void SetProgressLevel(int value) {
-        if (value > currentProgressLevel) currentProgressLevel = value;
-    }
 
 private:
     // The selected-item box's count text, built in place each frame (its room is kept).

@@ -17,6 +17,7 @@
 #include "game/farm/CellSpan.h"
 #include "game/farm/Manager.h"
 #include "game/interface/Journal.h"
+#include "game/shared/Achievement.h"
 #include "game/production/AutoSeeder.h"
 #include "game/production/Beehive.h"
 #include "game/production/CookingPot.h"
@@ -445,8 +446,12 @@ std::array<std::optional<R::SaveObject>, 2> SaveManager::NewSave(bool& savedMain
         Journal* journal = Journal::instance.Get();
         if (!journal) journal = scene().FindFirst<Journal>(true);
         if (!journal) return;
-        // The journal's tiles join with the achievements; until then the loaded states are kept.
         std::vector<SaveAchievementsInfo> gathered;
+        gathered.reserve(journal->allAchievementButtons.size());
+        for (const Journal::AchieveHold& tile : journal->allAchievementButtons) {
+            const Achievement& a = engine::Deref(tile.achieveRef, "an achievement tile's record");
+            gathered.push_back({a.a_ID, tile.completedUnlock, tile.achievementFinished});
+        }
         if (!gathered.empty() && gathered.size() >= achievementInfosLoaded.size()) {
             achievements = std::move(gathered);
         } else {

@@ -6,6 +6,7 @@
 #include "game/scene/FarmContent.h"
 #include "game/scene/FarmPointer.h"
 #include "game/scene/ShopScene.h"
+#include "game/scene/ProgressScene.h"
 #include "game/scene/SaveScene.h"
 #include "game/scene/MainMenuScene.h"
 
@@ -549,6 +550,9 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
 
     // ---- the shop window, its button and lists, the quick-pick bars and the hats.
     BuildShop(scene, m);
+
+    // ---- the goals with their panel and banner, the achievements and statistics.
+    BuildProgress(scene, m);
 
     // ---- saving: the tile index table, the fertiliser kinds, the saving icon and the quit saver.
     BuildSaveScene(scene);

@@ -28,6 +28,8 @@ public:
     virtual bool CheckUIPositioning();
     // Drops the delivered materials back on the farm (the creator is being removed).
     virtual void EjectAllMaterials();
+    // New items may be unlocked: the offered recipes are looked over again. Built with the creator.
+    virtual void CheckAvailableRecipes();
     // A worker delivers materials.
     virtual void AddMaterial(const std::vector<ItemHeld>& itemList);
     // Refreshes the text of what is still missing from storage (no stack: looked up by itself).

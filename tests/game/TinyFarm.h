@@ -7,6 +7,7 @@
 //   TinyFarm farm;                                   // a new farm, started at scene start
 //   TinyFarm farm({.startFarm = false});             // still on the main menu
 //   TinyFarm farm({.recording = true});              // a RecordingManager in place of Manager
+//   TinyFarm farm({.progressGoals = true});          // with the content's goal chain
 //
 // Save files, the save key and prefs go to a fresh temporary folder per farm; with saves in its
 // folder the farm opens slot 0 from the main menu (openSlot). The game's
@@ -61,6 +62,11 @@ struct TinyFarmOptions {
     // The early notice greets the new farm; otherwise it counts as seen (and closed), so a test's
     // first click acts on the farm.
     bool earlyNotice = false;
+    // The farm's goal chain from content; off, so stock a test puts in is never taken by a goal.
+    bool progressGoals = false;
+    // The achievements from content; off, so no achievement pop-up runs through another
+    // feature's test.
+    bool achievements = false;
 };
 
 // Loads a slot at the scene start, right after the menu start, when the main menu came up.
@@ -117,6 +123,7 @@ public:
                                   m.availableItemsForShop.clear();
                                   m.availableBuildingsForShop.clear();
                               }
+                              if (!options_.progressGoals) scene.FindFirst<Manager>(true)->allProgressDatas.clear();
                               if (!options_.earlyNotice) {
                                   Manager& m = *scene.FindFirst<Manager>(true);
                                   m.hasShownEarlyDemoPopup = true;
@@ -125,6 +132,12 @@ public:
                               }
                               if (options_.adjust) options_.adjust(scene, *scene.FindFirst<Manager>(true));
                           }});
+        if (!options_.achievements) {
+            if (Journal* journal = scene().FindFirst<Journal>(true)) {
+                journal->allAchievementButtons.clear();
+                journal->achievementsToDisplay.clear();
+            }
+        }
     }
     ~TinyFarm() {
         std::error_code ignored;

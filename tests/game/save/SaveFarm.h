@@ -36,6 +36,8 @@
 #include "game/shared/Item.h"
 #include "game/shared/PlantData.h"
 #include "game/workers/LittleGuy.h"
+#include "game/interface/Journal.h"
+#include "game/shared/Achievement.h"
 #include "tests/game/TinyFarm.h"
 
 namespace savetest {
@@ -178,6 +180,18 @@ inline void FillFarm(TinyFarm& farm) {
     m.hasInteractedWithFarmNameUI = true;
     SaveManager& save = Save(farm);
     save.achievementInfosLoaded = {R::SaveAchievementsInfo{std::string("first_harvest"), true, true}};
+    // Counted statistics, an achievement granted and an event one that happened and was granted.
+    for (auto& stat : save.achievementStatsToTrack) {
+        if (stat.statToTrack == static_cast<std::int32_t>(AchievementStat::weedsPulled)) stat.currentStat = 30;
+        if (stat.statToTrack == static_cast<std::int32_t>(AchievementStat::itemsSold)) stat.currentStat = 12;
+    }
+    Journal& journal = *farm.scene().FindFirst<Journal>(true);
+    for (Journal::AchieveHold& tile : journal.allAchievementButtons) {
+        if (tile.achieveRef->a_ID == "WEEDS_25" || tile.achieveRef->a_ID == "FLOWERPETAL") {
+            tile.completedUnlock = true;
+            tile.achievementFinished = true;
+        }
+    }
 }
 
 // The slot record of a running farm, as a save takes it; the saving state it leaves is undone.
@@ -254,14 +268,14 @@ inline RoundTrip SaveAndRestore(const TempFolder& folder, bool runSynchronously 
                                 const std::function<void(TinyFarm&)>& then = {}) {
     RoundTrip trip;
     {
-        TinyFarm farm({.dataDir = folder.path()});
+        TinyFarm farm({.dataDir = folder.path(), .achievements = true});
         FillFarm(farm);
         farm.Step();
         trip.before = Snapshot(farm);
         engine::Task<void> saved = SaveManager::DoSave(SaveManager::SaveType::Main, runSynchronously);
         StepUntil(farm, [&] { return saved.IsCompleted(); });
     }
-    TinyFarm restored({.dataDir = folder.path()});
+    TinyFarm restored({.dataDir = folder.path(), .achievements = true});
     StepUntil(restored, [&] { return Save(restored).loaded; });
     trip.after = Snapshot(restored);
     Unrestored(trip.before);

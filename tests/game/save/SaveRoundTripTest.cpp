@@ -64,6 +64,18 @@ TEST(SaveRoundTrip, ASavedFarmComesBackInANewSceneAsItWas) {
         EXPECT_NE(std::find(offer.begin(), offer.end(), std::string("hat_top")), offer.end());
         // The kale and the carried sap, and what the bought cell's tree dropped.
         ASSERT_GE(trip.before.saveCarryItemsList->size(), 2u);
+        // The goal reached, the counted statistics and one state per achievement tile.
+        EXPECT_EQ(trip.before.saveCurrentProgressLvl, 2);
+        const auto& stats = *trip.before.saveAchievementStats;
+        EXPECT_EQ(stats.size(), static_cast<std::size_t>(kAchievementStatCount));
+        EXPECT_NE(std::find(stats.begin(), stats.end(), R::AchieveStat{static_cast<int>(AchievementStat::weedsPulled), 30}),
+                  stats.end());
+        const auto& states = *trip.before.saveAchievementInfosList;
+        EXPECT_GT(states.size(), 20u);
+        EXPECT_NE(std::find(states.begin(), states.end(), R::SaveAchievementsInfo{std::string("WEEDS_25"), true, true}),
+                  states.end());
+        EXPECT_NE(std::find(states.begin(), states.end(), R::SaveAchievementsInfo{std::string("WEEDS_500"), false, false}),
+                  states.end());
         ExpectSameFarm(trip.before, trip.after);
     }
 }
