@@ -1406,6 +1406,10 @@ public:
     engine::Ref<engine::RichText> goldHeader_Text;
     engine::Ref<engine::ParticleEmitter> particle_GoldSpend;
 
+    // ---- production machines: the keg's bursts ----
+    engine::Ref<engine::ParticleEmitter> particle_kegSplatter;
+    engine::Ref<engine::ParticleEmitter> particle_kegBubbles;
+
     // ---- shop and middle menu ----
     int shopTabSelected = 0;
     std::vector<engine::Ref<engine::SceneObject>> shopObsWithNotification;

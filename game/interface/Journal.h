@@ -11,6 +11,7 @@
 namespace engine {
 class RectTransform;
 }
+struct Item;
 
 class Journal : public engine::Component {
 public:
@@ -28,6 +29,10 @@ public:
 
     // Achievements waiting for their pop-up, offered one a second by the farm's frame loop.
     std::vector<AchieveHold> achievementsQueueToUnlock;
+
+    // ---- waiting for the journal and achievements: every seed, the drone's default choice
+    // (filled by the scene from the item records until the journal fills it) ----
+    std::vector<const Item*> allPlantSeeds;
 
     void OnCreated() override;
     // Prepares the journal once at start-up.

@@ -8,6 +8,7 @@
 #include "game/farm/Manager.h"
 
 engine::Ref<SaveManager> SaveManager::instance;
+std::vector<const Item*> SaveManager::allLoadedItemsFromResources;
 bool SaveManager::saving = false;
 
 engine::Task<void> SaveManager::DoSave(SaveType typeToSave, bool /*runSynchronously*/) {

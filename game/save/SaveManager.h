@@ -14,6 +14,7 @@
 #include "game/interface/KeyID.h"
 #include "game/save/SaveRecords.h"
 
+struct Item;
 struct LittleGuyRequirements;
 
 namespace engine {
@@ -36,6 +37,9 @@ public:
     };
 
     static engine::Ref<SaveManager> instance;
+    // Every item record, in load order (the recipe machines build their recipe lists from it;
+    // the first machine that needs it fills it when the save service has not).
+    static std::vector<const Item*> allLoadedItemsFromResources;
     // True while a save runs.
     static bool saving;
 

@@ -51,6 +51,7 @@
 #include "game/scene/WorkerTemplate.h"
 #include "game/shared/BuildingData.h"
 #include "game/shared/LittleGuyRequirements.h"
+#include "game/shared/Item.h"
 #include "game/workers/LittleGuy.h"
 #include "game/world/AudioManager.h"
 #include "game/world/DayNightHandler.h"
@@ -312,7 +313,12 @@ void BuildServices(engine::Scene& scene, const FarmSceneOptions& options, const 
     }
     scene.CreateObject("FontManager").AddComponent<FontManager>();
     scene.CreateObject("LanguageHandler").AddComponent<LanguageHandler>();
-    scene.CreateObject("Journal").AddComponent<Journal>();
+    {
+        // Every seed, the seed-planting drone's default choice.
+        Journal& journal = scene.CreateObject("Journal").AddComponent<Journal>();
+        for (const Item* item : engine::Content::Shared().LoadAll<Item>("Items"))
+            if (item->forPlanting) journal.allPlantSeeds.push_back(item);
+    }
     scene.CreateObject("PopupController").AddComponent<PopupController>();
     SceneObject& cursorOb = scene.CreateObject("CursorHandler");
     auto& cursor = cursorOb.AddComponent<CursorHandler>();
