@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Content.h"
 #include "engine/core/Scene.h"
@@ -34,6 +33,7 @@
 #include "game/shared/BuildingData.h"
 #include "game/shared/Item.h"
 #include "game/world/AudioFadeKeeper.h"
+#include "game/world/AudioManager.h"
 
 using engine::Color;
 using engine::Ref;
@@ -375,7 +375,7 @@ void BuildAutoSeeder(SceneObject& root) {
     auto& source = sound.AddComponent<engine::AudioSource>();
     source.SetLoop(true);
     source.SetVolume(0.0f);
-    source.SetClip(engine::AudioClip::Load("autoseeder_Loop"));
+    if (AudioManager* audio = AudioManager::instance()) source.SetClip(audio->autoseeder_Loop);
     sound.AddComponent<AudioFadeKeeper>();
     drone.droneSource = source;
 
