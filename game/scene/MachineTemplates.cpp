@@ -308,6 +308,8 @@ void BuildTreeTap(SceneObject& root) {
     auto& anim = drip.AddComponent<engine::Animator>();
     anim.SetController(controller);
     tap.dripAnim = anim;
+    // Shown once the tap knows its product.
+    drip.SetActive(false);
     SceneObject& bucket = root.CreateChild("Bucket");
     auto& bucketRend = bucket.AddComponent<engine::SpriteRenderer>();
     bucketRend.SetSprite(SpriteNamed("TreeTap_Bucket"));

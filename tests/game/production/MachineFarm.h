@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "game/production/ItemRef.h"
 #include "game/shared/Item.h"
+#include "game/workers/ItemHeld.h"
 #include "tests/game/farm/BuildingFarm.h"
 
 class MachineFarm {
@@ -47,6 +48,8 @@ public:
         return Dropped(id) + (stack ? stack->amountInStack : 0);
     }
     static std::vector<ItemHeld> Held(const std::string& id, int count = 1) {
-        return std::vector<ItemHeld>(static_cast<std::size_t>(count), ItemHeld{BuildingFarm::ItemOf(id), {}});
+        ItemHeld one;
+        one.item = BuildingFarm::ItemOf(id);
+        return std::vector<ItemHeld>(static_cast<std::size_t>(count), one);
     }
 };
