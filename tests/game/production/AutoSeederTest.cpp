@@ -6,7 +6,6 @@
 
 #include "engine/core/Transform.h"
 #include "game/production/AutoSeeder.h"
-#include "game/workers/LittleGuy.h"
 #include "tests/game/production/MachineFarm.h"
 
 namespace {
@@ -19,9 +18,6 @@ protected:
     std::shared_ptr<Manager::InventoryItem> stack;
 
     void SetUp() override {
-        // The placed seeds stay as placed: no worker plants or harvests them here.
-        for (const auto& g : f.m().littleGuys)
-            if (g) g->object().SetActive(false);
         for (auto [x, y] : {std::pair{4, 3}, {5, 2}, {4, 1}, {3, 2}}) f.m().GetFarmTileAt(x, y)->isDirt = true;
         f.m().SetGoldCurrency(1000);
         stack = f.b.Stock("wheat_seed", 0);

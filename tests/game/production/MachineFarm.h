@@ -1,7 +1,7 @@
 #pragma once
 // The building farm with the production buildings at hand: a building placed on a cell as the
 // player places it, items unlocked, stock added, play run for whole seconds in frames of 0.1 s,
-// and the items lying on the farm counted by Id.
+// and the items lying on the farm counted by Id. The farm's worker is kept out of the way.
 //
 //   MachineFarm f;
 //   JuiceBarrel& keg = f.Put<JuiceBarrel>("Keg", 2, 3);
@@ -13,6 +13,7 @@
 #include "game/production/ItemRef.h"
 #include "game/shared/Item.h"
 #include "game/workers/ItemHeld.h"
+#include "game/workers/LittleGuy.h"
 #include "tests/game/farm/BuildingFarm.h"
 
 class MachineFarm {
@@ -21,6 +22,9 @@ public:
 
     explicit MachineFarm(int gold = 5000) : b(gold) {
         b.farm().world().SetFrameSeconds(kFrame);
+        // The machines alone: no worker delivers, collects, plants or harvests here.
+        for (const auto& g : m().littleGuys)
+            if (g) g->object().SetActive(false);
     }
 
     BuildingFarm b;

@@ -291,6 +291,7 @@ TEST(PotSteam, StopsEightSecondsAfterTheUnitIsFilled) {
     f.Run(pot.juiceTime + 0.25f);
     ASSERT_TRUE(pot.filled);
     EXPECT_FALSE(pot.anim.Get()->GetBool("Producing"));
+    EXPECT_TRUE(pot.IsInvoking("TurnOffSteam"));
     f.Run(7.0f);
     EXPECT_TRUE(steam.isEmitting());
     f.Run(1.5f);
