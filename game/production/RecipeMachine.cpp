@@ -413,3 +413,42 @@ void RecipeMachine::EjectContents() {
     filled = false;
     supplied = false;
 }
+
+namespace {
+std::string ProductId(const std::vector<StoredRecipe>& list, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return std::string();
+    const Item* product = list[static_cast<std::size_t>(index)].itemHoldingRecipe;
+    return product ? product->Id : std::string();
+}
+}  // namespace
+
+void RecipeMachine::SaveInto(SaveRecords::SaveBuildingInfo& info) const {
+    info.special_FillTimer = timer;
+    info.special_Filled = filled;
+    info.special_KegLockedForProduction = producing;
+    info.special_PlayerSetProduceCount = playerSetItemProductionCount;
+    info.special_RemainingProduceCount = amountOfItemsToProduce;
+    info.special_WasProducing = wasProducing;
+    info.special_TargetFillTime = juiceTime;
+    info.internalItemID = internalProduce ? internalProduce->Id : std::string();
+    info.special_wassupplied = supplied;
+    info.special_lockedItemHoldingRecipe = ProductId(availableRecipes, currentlyLockedRecipe);
+    info.special_producingItemHoldingRecipe = ProductId(availableRecipes, currentlySelectedRecipe);
+}
+
+void RecipeMachine::RestoreFrom(const SaveRecords::SaveBuildingInfo& info) {
+    timer = info.special_FillTimer;
+    filled = info.special_Filled;
+    producing = info.special_KegLockedForProduction;
+    playerSetItemProductionCount = info.special_PlayerSetProduceCount;
+    amountOfItemsToProduce = info.special_RemainingProduceCount;
+    wasProducing = info.special_WasProducing;
+    juiceTime = info.special_TargetFillTime;
+    supplied = info.special_wassupplied;
+    const std::string id = info.internalItemID.value_or(std::string());
+    internalProduce = id.empty() ? nullptr : engine::Content::Shared().FindById<Item>("Items", id);
+    CheckAllRecipes();
+    RestoreRecipes(info.special_lockedItemHoldingRecipe.value_or(std::string()),
+                   info.special_producingItemHoldingRecipe.value_or(std::string()));
+    ExternalStart();
+}

@@ -15,6 +15,7 @@
 #include "engine/render/Sprite.h"
 #include "game/farm/Manager.h"
 #include "game/production/StoredRecipe.h"
+#include "game/save/SaveRecords.h"
 #include "game/workers/ItemHeld.h"
 
 namespace engine {
@@ -106,15 +107,18 @@ public:
     // The count buttons: 1 to 99, wrapping both ways.
     void changeProduceAmount(int direction);
     // A worker delivers.
-    void AddedTheItemToTheBuilding(const std::vector<ItemHeld>& itemList);
+    virtual void AddedTheItemToTheBuilding(const std::vector<ItemHeld>& itemList);
     // A worker collects the finished unit.
-    void Harvest();
+    virtual void Harvest();
     // The load: builds the recipes, then (after the saved fields are set) resumes.
     void CheckAllRecipes();
     void ExternalStart();
     // The saved products of the locked and shown recipes, by Id: the records of the shared list
     // and their places in availableRecipes (the load calls it between the two above).
     void RestoreRecipes(std::string_view lockedId, std::string_view selectedId);
+    // The saved state: written into the save record, and a fresh machine resumed from one.
+    void SaveInto(SaveRecords::SaveBuildingInfo& info) const;
+    void RestoreFrom(const SaveRecords::SaveBuildingInfo& info);
     // Drops what the machine holds (the building is being removed): the finished unit when
     // filled, else the delivered ingredient.
     void EjectContents();

@@ -4,6 +4,8 @@
 #include "game/scene/BuildingScene.h"
 #include "game/scene/FarmContent.h"
 #include "game/scene/FarmPointer.h"
+#include "game/scene/ShopScene.h"
+#include "game/scene/SaveScene.h"
 
 #include <array>
 #include <memory>
@@ -464,6 +466,12 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     // ---- the pointer's own pieces (the market's record and every building's collider come with
     // the buildings).
     BuildFarmPointer(scene, m);
+
+    // ---- the shop window, its button and lists, the quick-pick bars and the hats.
+    BuildShop(scene, m);
+
+    // ---- saving: the tile index table, the fertiliser kinds, the saving icon and the quit saver.
+    BuildSaveScene(scene);
 }
 
 engine::SceneDefinition FarmSceneDefinition() {

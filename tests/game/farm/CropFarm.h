@@ -32,6 +32,18 @@ public:
     void Update_LittleGuyTaskAssigner() override {
         if (assignIdleWorkers) Manager::Update_LittleGuyTaskAssigner();
     }
+    // The brain's decisions made, and the watering action's calls with the one that fails (0: none).
+    int decisions = 0;
+    int waterCalls = 0;
+    int waterFailsOnCall = 0;
+    bool Brain_Decide() override {
+        ++decisions;
+        return Manager::Brain_Decide();
+    }
+    bool Water(LittleGuy& littleGuy, bool focused) override {
+        if (++waterCalls == waterFailsOnCall) throw std::runtime_error("the can leaks");
+        return Manager::Water(littleGuy, focused);
+    }
     int markForHarvestHints = 0;
     int seedTutorials = 0;
     int heldItemRefreshes = 0;
@@ -90,7 +102,9 @@ public:
                                     return ob.AddComponent<SpyManager>();
                                 },
                                 .seed = options.seed,
-                                .adjust = std::move(options.adjust)}) {}
+                                .adjust = std::move(options.adjust),
+                                // The crop road's tests choose the seeds on offer themselves.
+                                .emptyShop = true}) {}
 
     engine::TestWorld& world() { return farm_.world(); }
     engine::Scene& scene() { return farm_.scene(); }
