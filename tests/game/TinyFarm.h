@@ -18,12 +18,14 @@
 #include <unistd.h>
 
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TestWorld.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/platform/App.h"
 #include "engine/platform/InputScript.h"
 #include "engine/render/SpriteRegistry.h"
+#include "engine/ui/RectTransform.h"
 #include "game/farm/Manager.h"
 #include "game/save/QuitSafeSaver.h"
 #include "game/save/SaveManager.h"
@@ -48,6 +50,9 @@ struct TinyFarmOptions {
     // The shop offers nothing at the start (and the hand starts empty); tests that choose what
     // is on offer themselves set it.
     bool emptyShop = false;
+    // The early notice greets the new farm; otherwise it counts as seen (and closed), so a test's
+    // first click acts on the farm.
+    bool earlyNotice = false;
 };
 
 class TinyFarm {
@@ -79,6 +84,12 @@ public:
                                   Manager& m = *scene.FindFirst<Manager>(true);
                                   m.availableItemsForShop.clear();
                                   m.availableBuildingsForShop.clear();
+                              }
+                              if (!options_.earlyNotice) {
+                                  Manager& m = *scene.FindFirst<Manager>(true);
+                                  m.hasShownEarlyDemoPopup = true;
+                                  m.earlyPopupClosed = true;
+                                  if (m.earlyPopupRect) m.earlyPopupRect->object().SetActive(false);
                               }
                               if (options_.adjust) options_.adjust(scene, *scene.FindFirst<Manager>(true));
                           }});
