@@ -145,7 +145,7 @@ inline void FillFarm(TinyFarm& farm) {
     kale.item = ItemOf("kale");
     keg.AddedTheItemToTheBuilding({kale});
     keg.timer = 12.5f;
-    auto& drone = *m.CreateBuilding(m.GetFarmTileAt(1, 1), Building("Seed Drone"))->GetComponent<AutoSeeder>();
+    auto& drone = *m.CreateBuilding(m.GetFarmTileAt(6, 1), Building("Seed Drone"))->GetComponent<AutoSeeder>();
     drone.seedToPlant = ItemOf("wheat_seed");
     drone.paused = true;
     auto& heap = *m.CreateBuilding(m.GetFarmTileAt(2, 1), Building("Compost Heap"))->GetComponent<CompostHeap>();
