@@ -107,6 +107,16 @@ void Manager::OnCreated() {
     RegisterOperation("DestructionModeButton", &Manager::DestructionModeButton);
     RegisterOperation("SetDestructionLayerCheck", &Manager::SetDestructionLayerCheck);
     RegisterOperation("DestroyAllBuildingsInDestructionList", &Manager::DestroyAllBuildingsInDestructionList);
+    // The area tools' controls and their delayed calls.
+    RegisterOperation("AreaPlantButton", &Manager::AreaPlantButton);
+    RegisterOperation("AP_ConfirmPlant", &Manager::AP_ConfirmPlant);
+    RegisterOperation("AP_DenyPlant", &Manager::AP_DenyPlant);
+    RegisterOperation("AP_SetSeeds", &Manager::AP_SetSeeds);
+    RegisterOperation("AP_MarkedAreaEnableLate", &Manager::AP_MarkedAreaEnableLate);
+    RegisterOperation("EnableSubAreaDrag", &Manager::EnableSubAreaDrag);
+    RegisterOperation("EnablePastureDrawer", &Manager::EnablePastureDrawer);
+    RegisterOperation("EnableDecorationDrawer", &Manager::EnableDecorationDrawer);
+    RegisterOperation("MarkDraggedArea", &Manager::MarkDraggedAreaLate);
 
     // 2. This touch build hides the software cursor.
     CursorHandler* cursorHandler = cursor.Get();

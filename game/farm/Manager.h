@@ -26,6 +26,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
 #include "engine/math/Color.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec2i.h"
@@ -63,10 +64,12 @@ class Tilemap;
 class Transform;
 }  // namespace engine
 
+class AreaPlantRefHolder;
 class AudioManager;
 class BuildingRef;
 class CursorHandler;
 class LittleGuy;
+class Pasture;
 class PlantDataHolder;
 class ProgressRefHolder;
 class ShopSlotRefHolder;
@@ -583,7 +586,9 @@ public:
 
     // ------------------------------------------------------------------ area planting (farm/ManagerAreaPlanting.cpp)
 
+    // The mode button's hover key and icon for areaPlant.
     virtual void AreaPlantCheckSprite();
+    // The buy-seeds check box of the pop-up shows ap_buySeeds.
     virtual void AP_CheckSeeds();
     // The rectangle drag of area planting and harvest marking, fed each frame by the click
     // dispatch with the pointer cell and both buttons' pressed, held and released states.
@@ -591,6 +596,50 @@ public:
                                              bool mouseUp, bool rightDown, bool rightHeld, bool rightUp);
     // Redraws the rectangle's outline for ap_startPos and ap_endPos.
     virtual void AP_SetMarkedArea();
+    // The named delayed call "AP_MarkedAreaEnableLate": the outline shows, at its new place.
+    void AP_MarkedAreaEnableLate();
+    // The plantable cells of the rectangle, corners included.
+    int AP_CheckForEmpty() const;
+    // Plants the rectangle, buying missing seeds when ap_buySeeds is on (the pop-up's confirm,
+    // Return, a single-cell click).
+    virtual void AP_ConfirmPlant();
+    // Cancels a waiting rectangle (the pop-up's deny, Escape, switching area planting off).
+    virtual void AP_DenyPlant();
+    // The pop-up's buy-seeds check box.
+    void AP_SetSeeds();
+    // Toggles the harvest marks of the rectangle's crops and takes its placed seeds back.
+    virtual void AP_MarkPlantsForHarvest();
+    // The mode button: the switch, then its hover text at the button.
+    void AreaPlantButton();
+    void AreaPlantButtonClickPopupStuff();
+    // The drag's three moves, shared with the pergola drag of the click dispatch: both corners on
+    // the cell (right: a secondary-button drag); the far corner onto a new cell; the release.
+    void StartAreaDrag(engine::Vec3i cellPos, bool right);
+    void ExtendAreaDrag(engine::Vec3i cellPos);
+    void EndAreaDrag(engine::Vec3i cellPos);
+    // The delay step before the n-th seed of a confirmed rectangle (n from 1).
+    static float AreaSeedDelayStep(int seedNumber);
+    // The rectangle's lower and upper corner cells.
+    engine::Vec3i AreaLow() const;
+    engine::Vec3i AreaHigh() const;
+
+    // ------------------------------------------------------------------ pastures and sub-area drawing (farm/ManagerPastures.cpp)
+
+    // The sub-area mode button: the tools off, the mode toggled with its sub-menu.
+    void EnableSubAreaDrag();
+    // Leaves the sub-area mode (Escape).
+    virtual void DisableSubAreaDrag();
+    // The two drawer buttons: each toggles its own drawer and clears the other.
+    void EnablePastureDrawer();
+    void EnableDecorationDrawer();
+    // Redraws the sub-area drag's outline for subDragStart and subDragEnd.
+    void MarkDraggedArea();
+    // A pasture over the rectangle of the two corner cells, or the refusal when it meets another.
+    virtual void CreatePasture(engine::Vec3 startPos, engine::Vec3 endPos);
+    // The box spanned by the four points, at depth 0.
+    static engine::Bounds CreateBoundsFromCorners(engine::Vec2 bottomLeft, engine::Vec2 bottomRight, engine::Vec2 topLeft,
+                                                  engine::Vec2 topRight);
+    void Popup_CantCreatePastureInAnother();
 
     // ------------------------------------------------------------------ click dispatch (farm/ManagerClickDispatch.cpp)
 
@@ -1283,9 +1332,51 @@ public:
     engine::Vec3i ap_startPos;
     engine::Vec3i ap_endPos;
     engine::Ref<engine::SceneObject> ap_confirmationPopup;
+    // Buy missing seeds with gold on confirming; the player (or the first pop-up) set that.
+    bool ap_buySeeds = false;
+    bool ap_buySeedsAltered = false;
+    // The rectangle is a secondary-button one: it marks crops for harvest.
+    bool ap_markForHarvest = false;
+    // The last outline update found no usable seed.
+    bool ap_exitedArea = false;
+    // The outline's delayed enabling is pending.
+    bool lateMarkCall = false;
+    // The rectangle's outline (a closed line of four points).
+    engine::Ref<engine::LineRenderer> ap_markedArea;
+    // The pop-up's title, cost line and check box; its arrow and the arrow's shadow.
+    engine::Ref<AreaPlantRefHolder> ap_PopupRef;
+    engine::Ref<engine::RectTransform> ap_pointer;
+    engine::Ref<engine::RectTransform> ap_shadowPointer;
+    // The mode button's icon, its two pictures ([0] individual, [1] area) and its hover.
+    engine::Ref<engine::Image> ap_areaPlantIcon;
+    std::array<engine::SpritePtr, 2> ap_ButtonSprites;
+    engine::Ref<ButtonHover> ap_butHover;
+    // The marker floating over a crop marked for harvest.
+    engine::Template harvestMarkerTemplate;
 
     // ---- pastures and sub-area drawing ----
     bool subAreaDragMode = false;
+    // Every pasture, in creation order.
+    std::vector<engine::Ref<Pasture>> pastures;
+    // The chosen drawer (at most one).
+    bool pastureDrawer = false;
+    bool decorationDrawer = false;
+    // The dragged rectangle's corner cells; it has its first corner; it ended and waits to be
+    // applied next frame; it is being applied.
+    engine::Vec3i subDragStart;
+    engine::Vec3i subDragEnd;
+    bool subDragInitialSet = false;
+    bool subDragWait = false;
+    bool subDragConfirm = false;
+    // The drag outline's own delayed redraw is pending (apart from lateMarkCall, so a drawer
+    // drag never holds up the area outline).
+    bool subDragLateMarkCall = false;
+    engine::Ref<engine::LineRenderer> subAreaDragMarkingRenderer;
+    engine::Ref<engine::SceneObject> subDragModeChildMenu;
+    // The pasture outline's template (a LineRenderer); the corner and decoration marker tiles.
+    engine::Template baseLineRenderer;
+    std::shared_ptr<engine::TileBase> pastureMarkerTile;
+    std::shared_ptr<engine::TileBase> decorationMarkerTile;
 
     // ---- click dispatch, grabbing and carrying ----
     // The collider under the pointer last frame (the hive overlay follows it).
@@ -1712,9 +1803,6 @@ public:
     bool muteWeatherOnUnfocus = false;
     // The worker creator has started producing once.
     bool startedProductionOfFellaCreator = false;
-    // Area planting buys missing seeds; the player has set that choice.
-    bool ap_buySeeds = false;
-    bool ap_buySeedsAltered = false;
     int GetProgressLevel() const { return currentProgressLevel; }
     // Only ever raises the level.
     void SetProgressLevel(int value) {
@@ -1724,6 +1812,23 @@ public:
 private:
     // The selected-item box's count text, built in place each frame (its room is kept).
     std::string cs_countText_;
+    // The area tools' own bookkeeping: the drag was started by the secondary button; the
+    // pergola preview has tiles on the overlay; the cost line's text, built in place.
+    bool areaDragRight_ = false;
+    bool pergolaPreviewShown_ = false;
+    std::string ap_costText_;
+    // The area drag's steps of the frame loop.
+    void EndMissedAreaReleases();
+    bool SubAreaDrawingStep(bool primaryDown, bool primary, bool primaryUp, bool secondary, bool secondaryUp);
+    void AreaPlantConfirmationPopup();
+    void PergolaPreview();
+    void PergolaPlacement(bool primaryUp);
+    void ClearPergolaPreview();
+    void ToggleDecorationMarks();
+    // A single-cell release: plants the cell at once, or lists its buildings in destruction mode.
+    void AreaSingleCellRelease();
+    // The named delayed call "MarkDraggedArea".
+    void MarkDraggedAreaLate();
     // The worker brain's reused buffers: the decision's building scan, the carry trip, the
     // assigner's pass.
     std::vector<engine::SceneObject*> brain_foundObjects_;

@@ -1,6 +1,7 @@
 #include "game/scene/FarmScene.h"
 #include "game/scene/FarmCamera.h"
 #include "game/scene/BuildingCatalogue.h"
+#include "game/scene/AreaToolsScene.h"
 #include "game/scene/BuildingScene.h"
 #include "game/scene/FarmContent.h"
 #include "game/scene/FarmPointer.h"
@@ -546,6 +547,10 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     // ---- the pointer's own pieces (the market's record and every building's collider come with
     // the buildings).
     BuildFarmPointer(scene, m);
+
+    // ---- the area tools: outlines, marks, marker tiles, the planting pop-up, the mode button and
+    // the sub-area drawers.
+    BuildAreaTools(scene, m);
 
     // ---- the shop window, its button and lists, the quick-pick bars and the hats.
     BuildShop(scene, m);

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -42,6 +43,8 @@ struct TinyFarmOptions {
     // Or any Manager subclass (wins over recording).
     std::function<Manager&(engine::SceneObject&)> addManager{};
     std::uint32_t seed = 12345;
+    // Another layout in place of the tiny one.
+    std::optional<FarmLayout> layout{};
     // Changes to the scene values before the scene starts (after it is built).
     std::function<void(engine::Scene&, Manager&)> adjust{};
     // A data folder of the test's own (kept afterwards), so a second farm can load what a first
@@ -70,7 +73,7 @@ public:
         engine::App::SetDataDir(dataDir_.string());
         world_.LoadScene({"Main", 0, [this](engine::Scene& scene) {
                               FarmSceneOptions o;
-                              o.layout = FarmLayout::Tiny();
+                              o.layout = options_.layout ? *options_.layout : FarmLayout::Tiny();
                               o.withSaveService = options_.startFarm;
                               if (options_.addManager) {
                                   o.addManager = options_.addManager;

@@ -5,6 +5,7 @@
 
 #include "SaveFarm.h"
 #include "engine/core/LogCapture.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Tilemap.h"
 #include "game/farm/BuildingRef.h"
 #include "game/interface/PopupController.h"
@@ -309,6 +310,7 @@ TEST(SaveRestore, PerCellListsAreReadAtTheCellsPlaceInTheSavedBox) {
         auto farm = Restored(folder, o);
         Manager& m = farm->manager();
         ASSERT_TRUE(Save(*farm).loaded);
+        farm->Step();  // the marks come up on the frame after start-up
         int marked = 0, crops = 0, fertilised = 0;
         for (int x = 0; x < 8; ++x)
             for (int y = 0; y < 6; ++y) {
@@ -320,6 +322,7 @@ TEST(SaveRestore, PerCellListsAreReadAtTheCellsPlaceInTheSavedBox) {
                 fertilised += cell->isFertilized;
                 if (it) {
                     EXPECT_TRUE(cell->isMarkedForHarvest);
+                    EXPECT_TRUE(cell->HarvestMark && cell->HarvestMark->activeSelf()) << "its mark floats over it";
                     EXPECT_TRUE(cell->isDirt);
                     EXPECT_EQ(cell->cropData, Plant("Plant_Wheat"));
                     EXPECT_EQ(cell->fertilizerUseCount, 2);
