@@ -25,6 +25,9 @@
 #include "game/interface/BuildControlManager.h"
 #include "game/interface/ButtonHover.h"
 #include "game/interface/CursorHandler.h"
+#include "game/production/AutoSeeder.h"
+#include "game/production/CookingPot.h"
+#include "game/production/JuiceBarrel.h"
 #include "game/shared/BuildingData.h"
 #include "game/shared/CosmeticData.h"
 #include "game/world/AudioManager.h"
@@ -51,6 +54,10 @@ void Manager::ResetStatics() {
     steamForcedQuit = false;
     macForcedTopFullscreen = false;
     safeArea = engine::Rect();
+    // The production machines' class-wide lists.
+    CookingPot::ResetStatics();
+    JuiceBarrel::ResetStatics();
+    AutoSeeder::ResetStatics();
 }
 
 Manager* Manager::Find() {

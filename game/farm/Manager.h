@@ -1698,6 +1698,10 @@ public:
     engine::Ref<engine::RichText> goldHeader_Text;
     engine::Ref<engine::ParticleEmitter> particle_GoldSpend;
 
+    // ---- production machines: the keg's bursts ----
+    engine::Ref<engine::ParticleEmitter> particle_kegSplatter;
+    engine::Ref<engine::ParticleEmitter> particle_kegBubbles;
+
     // ---- shop ----
     // The entry objects and their records, grown together, never shrunk.
     std::vector<engine::Ref<engine::SceneObject>> shopSlots;

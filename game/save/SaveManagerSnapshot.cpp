@@ -20,7 +20,9 @@
 #include "game/shared/Achievement.h"
 #include "game/production/AutoSeeder.h"
 #include "game/production/Beehive.h"
+#include "game/production/CompostHeap.h"
 #include "game/production/CookingPot.h"
+#include "game/production/RecipeMachine.h"
 #include "game/production/ItemRef.h"
 #include "game/production/ItemTracker.h"
 #include "game/production/JuiceBarrel.h"
@@ -175,14 +177,25 @@ void RecordBuilding(Gathering& g, const Manager::FarmTileData& c, int x, int y, 
     g.Src("Save() : Error Saving whole building; (source:{0}) ", [&] {
         ob = &engine::Deref(c.buildRef.Get(), "the cell's building object").object();
         ref = &engine::Deref(ob->GetComponent<BuildingRef>(), "the building's BuildingRef");
-        // Refunds: what lies inside a worker creator or a compost heap goes back into the
-        // saved inventory. Their stacks come with those buildings.
+        // Refunds: what lies inside a compost heap goes back into the saved inventory (a batch
+        // is not kept). The worker creator's stacks come with the creator.
+        if (const CompostHeap* heap = ob->GetComponent<CompostHeap>()) {
+            for (const Manager::InventoryItem& s : heap->itemsAdded) {
+                if (!s.itemRef || s.amountInStack <= 0) continue;
+                const std::string& id = s.itemRef->Id;
+                const auto entry = std::find_if(out.refunds.begin(), out.refunds.end(),
+                                                [&id](const R::SaveInventoryInfo& e) { return e.id && *e.id == id; });
+                if (entry != out.refunds.end()) entry->amount += s.amountInStack;
+                else out.refunds.push_back(R::SaveInventoryInfo{id, s.amountInStack});
+            }
+        }
         taken = true;
     });
     if (!taken) return;
 
     TreeTapController* tap = ob->GetComponent<TreeTapController>();
-    const bool keg = ob->GetComponent<JuiceBarrel>() || ob->GetComponent<CookingPot>();
+    RecipeMachine* machine = ob->GetComponent<RecipeMachine>();
+    const bool keg = machine != nullptr;
     Beehive* hive = ob->GetComponent<Beehive>();
     AutoSeeder* drone = ob->GetComponent<AutoSeeder>();
 
@@ -206,20 +219,22 @@ void RecordBuilding(Gathering& g, const Manager::FarmTileData& c, int x, int y, 
     if (!common) return;
 
     g.Src("Save() : Error Saving Internal Special Building Data; (source:{0}) ", [&] {
-        // The timers, recipes, honey and seeds of the production buildings join as those
-        // buildings come; what stands on the farm now is recorded here.
+        // The honey joins with the beehive.
         info.internalItemID = std::string();
         if (tap) {
+            info.special_FillTimer = tap->timer;
+            info.special_Filled = tap->filled;
             info.special_tapWaitingForTree = tap->waitingForTreeToGrow;
         } else if (keg) {
+            machine->SaveInto(info);
             info.special_BuildRefStartTime = ref->productionStartTime;
-            info.special_lockedItemHoldingRecipe = std::string();
-            info.special_producingItemHoldingRecipe = std::string();
         } else if (hive) {
             info.special_BuildRefStartTime = ref->productionStartTime;
             info.special_Lvl = hive->lvl;
         } else if (drone) {
-            info.autoSeederPaused = false;
+            info.internalItemID = drone->seedToPlant ? drone->seedToPlant->Id : std::string();
+            info.autoSeederSeedIndex = drone->currentIndex;
+            info.autoSeederPaused = drone->paused;
         }
     });
     out.buildings.push_back(std::move(info));

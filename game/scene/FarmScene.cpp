@@ -60,6 +60,7 @@
 #include "game/scene/WorkerTemplate.h"
 #include "game/shared/BuildingData.h"
 #include "game/shared/LittleGuyRequirements.h"
+#include "game/shared/Item.h"
 #include "game/workers/LittleGuy.h"
 #include "game/world/AudioManager.h"
 #include "game/world/DayNightHandler.h"
@@ -397,6 +398,8 @@ void BuildServices(engine::Scene& scene, const FarmSceneOptions& options, const 
     }
     scene.CreateObject("FontManager").AddComponent<FontManager>();
     scene.CreateObject("LanguageHandler").AddComponent<LanguageHandler>();
+    // The journal's crop seeds (also the seed-planting drone's default choice) are filled with
+    // its pages.
     scene.CreateObject("Journal").AddComponent<Journal>();
     scene.CreateObject("PopupController").AddComponent<PopupController>();
     SceneObject& cursorOb = scene.CreateObject("CursorHandler");

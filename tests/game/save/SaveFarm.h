@@ -31,6 +31,9 @@
 #include "game/save/SaveFileFormat.h"
 #include "game/save/SaveManager.h"
 #include "game/scene/WorkerTemplate.h"
+#include "game/production/AutoSeeder.h"
+#include "game/production/CompostHeap.h"
+#include "game/production/JuiceBarrel.h"
 #include "game/shared/BuildingData.h"
 #include "game/shared/CosmeticData.h"
 #include "game/shared/Item.h"
@@ -149,6 +152,24 @@ inline void FillFarm(TinyFarm& farm) {
     m.CreateBuilding(m.GetFarmTileAt(4, 4), Building("Sprinkler"));
     m.CreateBuilding(m.GetFarmTileAt(6, 2), Building("Flower Pot"));
     m.CreateBuilding(m.GetFarmTileAt(6, 4), Building("Large Beehive"));
+    // A keg working the first of three kale juices, a paused seed drone on wheat seed, and a
+    // compost heap holding two organics of its batch (they come back as stock).
+    m.CheckItemForUnlocked(ItemOf("kale"));
+    auto& keg = *m.CreateBuilding(m.GetFarmTileAt(2, 3), Building("Keg"))->GetComponent<JuiceBarrel>();
+    keg.OnSceneStart();
+    keg.changeProduceAmount(2);
+    keg.StartProductionOfItemViaButton();
+    ItemHeld kale;
+    kale.item = ItemOf("kale");
+    keg.AddedTheItemToTheBuilding({kale});
+    keg.timer = 12.5f;
+    auto& drone = *m.CreateBuilding(m.GetFarmTileAt(6, 1), Building("Seed Drone"))->GetComponent<AutoSeeder>();
+    drone.seedToPlant = ItemOf("wheat_seed");
+    drone.paused = true;
+    auto& heap = *m.CreateBuilding(m.GetFarmTileAt(2, 1), Building("Compost Heap"))->GetComponent<CompostHeap>();
+    ItemHeld organics;
+    organics.item = ItemOf("organics");
+    heap.AddMaterial({organics, organics});
     // Three kinds of named workers with focus and levels.
     LittleGuy& starter = *m.littleGuys.front();
     starter.playerSetName = "Ada";

@@ -76,6 +76,25 @@ TEST(SaveRoundTrip, ASavedFarmComesBackInANewSceneAsItWas) {
                   states.end());
         EXPECT_NE(std::find(states.begin(), states.end(), R::SaveAchievementsInfo{std::string("WEEDS_500"), false, false}),
                   states.end());
+        // The keg's unit, the drone's seed and pause, the heap's organics as stock.
+        const auto& buildings = *trip.before.saveBuildingInfoDatasList;
+        const auto kegRow = std::find_if(buildings.begin(), buildings.end(),
+                                         [](const R::SaveBuildingInfo& b) { return b.b_Name == std::string("Keg"); });
+        ASSERT_NE(kegRow, buildings.end());
+        EXPECT_TRUE(kegRow->special_wassupplied);
+        EXPECT_TRUE(kegRow->special_KegLockedForProduction);
+        EXPECT_EQ(kegRow->special_RemainingProduceCount, 2);
+        EXPECT_EQ(kegRow->internalItemID, std::string("kale_juice"));
+        EXPECT_EQ(kegRow->special_lockedItemHoldingRecipe, std::string("kale_juice"));
+        const auto droneRow = std::find_if(buildings.begin(), buildings.end(),
+                                           [](const R::SaveBuildingInfo& b) { return b.b_Name == std::string("Seed Drone"); });
+        ASSERT_NE(droneRow, buildings.end());
+        EXPECT_TRUE(droneRow->autoSeederPaused);
+        EXPECT_EQ(droneRow->internalItemID, std::string("wheat_seed"));
+        const auto organics = std::find_if(inventory.begin(), inventory.end(),
+                                           [](const R::SaveInventoryInfo& e) { return e.id == std::string("organics"); });
+        ASSERT_NE(organics, inventory.end());
+        EXPECT_EQ(organics->amount, 2);
         ExpectSameFarm(trip.before, trip.after);
     }
 }
