@@ -117,6 +117,12 @@ void Manager::OnCreated() {
     RegisterOperation("CloseSeedPopup", &Manager::CloseSeedPopup);
     RegisterOperation("RightClickTutorialClose", &Manager::RightClickTutorialClose);
     RegisterOperation("ShowListTutorialClose", &Manager::ShowListTutorialClose);
+    // The hints' close controls pass 0 (false).
+    RegisterOperation("Enable_Tutorial_BuildMove", [this](int on) { Enable_Tutorial_BuildMove(on != 0); });
+    RegisterOperation("Enable_Tutorial_BuildDestruction", [this](int on) { Enable_Tutorial_BuildDestruction(on != 0); });
+    RegisterOperation("Enable_Tutorial_AxeExpand", [this](int on) { Enable_Tutorial_AxeExpand(on != 0); });
+    RegisterOperation("Enable_Tutorial_SickleHarvest", [this](int on) { Enable_Tutorial_SickleHarvest(on != 0); });
+    RegisterOperation("Enable_Tutorial_MarkForHarvest", [this](int on) { Enable_Tutorial_MarkForHarvest(on != 0); });
     RegisterOperation("SortInventoryItems", &Manager::SortInventoryItemsSelectedTab);
     RegisterOperation("CheckPersonCreatorsMissingItems", &Manager::CheckPersonCreatorsMissingItems);
     RegisterOperation("SeedPopupTutorial", &Manager::SeedPopupTutorial);

@@ -32,6 +32,8 @@ int Manager::GetWidthOfMessage(const std::string& message, engine::RichText* tmp
     float aspect = info.glyphs.empty() ? 0.0f : info.glyphs.front().aspectRatio();
     if (!(aspect > 0.0f) || !std::isfinite(aspect)) aspect = 0.55825f;
     const int length = engine::Utf16Length(message);
-    const float width = std::floor(aspect * tmptext->fontSize() * static_cast<float>(length - 1));
+    if (length == 0) return 0;
+    // A single character still measures one character, so a one-digit badge shows.
+    const float width = std::floor(aspect * tmptext->fontSize() * static_cast<float>(std::max(length - 1, 1)));
     return std::max(0, static_cast<int>(width));
 }
