@@ -207,28 +207,29 @@ void BuildHud(SceneObject& canvas, Manager& m) {
     barRect.SetOffsetMin(Vec2(0, 0));
     barRect.SetOffsetMax(Vec2(0, -1080));
     m.tabHolderObject = Ref<RectTransform>(barRect);
+    // The side menus' buttons stand in a column at the left edge; the shop's own button is the
+    // shop window's.
+    SceneObject& column = UiRect(canvas, "SideMenuButtons", Vec2(-890, 120), Vec2(110, 400)).object();
     const struct {
         const char* name;
         const char* sprite;
         const char* op;
+        engine::Ref<engine::Image> Manager::*button;
     } tabs[] = {
-        {"InventoryTab", "ui_sideInventory", "OpenInventory"},
-        {"WorkersTab", "ui_sideWorkers", "OpenLittleGuyMenu"},
-        {"ShopTab", "ui_sideShop", "OpenShopMenu"},
-        {"AnimalsTab", "ui_sideAnimals", "OpenAnimalMenu"},
+        {"InventoryTab", "ui_sideInventory", "OpenInventory", &Manager::inventoryButton},
+        {"WorkersTab", "ui_sideWorkers", "OpenLittleGuyMenu", &Manager::littleGuyButton},
+        {"ShopTab", "ui_sideShop", "OpenShopMenu", &Manager::shopButton},
+        {"AnimalsTab", "ui_sideAnimals", "OpenAnimalMenu", &Manager::animalButton},
     };
-    float y = 300.0f;
-    engine::Image* images[4] = {};
-    int i = 0;
+    float y = 150.0f;
     for (const auto& tab : tabs) {
-        engine::Image& icon = Picture(bar.object(), tab.name, Vec2(0, y), Vec2(96, 96), tab.sprite);
+        if (m.*tab.button) continue;
+        engine::Image& icon = Picture(column, tab.name, Vec2(0, y), Vec2(96, 96), tab.sprite);
         icon.object().AddComponent<engine::Button>().onClick.AddPersistentListener(m, tab.op);
-        images[i++] = &icon;
-        y -= 120.0f;
+        m.*tab.button = Ref<engine::Image>(icon);
+        y -= 110.0f;
     }
-    if (!m.inventoryButton) m.inventoryButton = Ref<engine::Image>(*images[0]);
-    if (!m.littleGuyButton) m.littleGuyButton = Ref<engine::Image>(*images[1]);
-    if (!m.animalButton) m.animalButton = Ref<engine::Image>(*images[3]);
+    if (SceneObject* inventory = canvas.FindChild("InventoryMenu")) m.inventoryMain = Ref<SceneObject>(*inventory);
 }
 
 void BuildPopupAndHints(SceneObject& canvas, Manager& m) {
