@@ -6,6 +6,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -58,6 +60,7 @@ engine::Button& Choice(SceneObject& parent, const std::string& name, Vec2 at, co
 SceneObject& Panel(SceneObject& canvas, const char* name, Vec2 cardSize, bool backdrop, engine::Ref<RectTransform>& out) {
     if (backdrop) {
         engine::Image& back = Picture(canvas, name, Vec2(0, 0), kScreen, "ui_menuBackdrop");
+        back.SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.45f));
         Picture(back.object(), "Card", Vec2(0, 0), cardSize, "ui_menuCard");
         out = Ref<RectTransform>(Rect(back));
         back.object().SetActive(false);
@@ -74,7 +77,11 @@ SceneObject& Hint(SceneObject& canvas, const char* name, Vec2 at, const char* ke
                   bool closesWithFalse = false) {
     SceneObject& holder = UiRect(canvas, name, at, Vec2(460, 150)).object();
     engine::Image& card = Picture(holder, "Card", Vec2(0, 0), Vec2(460, 150), "ui_hintCard");
-    Text(card.object(), "Text", Vec2(-20, 0), Vec2(380, 130), key, 24).SetWordWrapping(true);
+    // Only the close control takes the pointer: the farm under the hint stays playable.
+    card.SetRaycastTarget(false);
+    engine::RichText& text = Text(card.object(), "Text", Vec2(-20, 0), Vec2(380, 130), key, 24);
+    text.SetWordWrapping(true);
+    text.SetRaycastTarget(false);
     engine::Image& close = Picture(card.object(), "Close", Vec2(205, 50), Vec2(40, 40), "ui_menuClose");
     auto& button = close.object().AddComponent<engine::Button>();
     if (closesWithFalse) {
@@ -156,11 +163,6 @@ void BuildPauseFamily(SceneObject& canvas, Manager& m) {
     Text(credits, "CreditsFonts", Vec2(0, 70), Vec2(980, 170), "ui.credits.fonts", 26).SetWordWrapping(true);
     Text(credits, "CreditsLibraries", Vec2(0, -130), Vec2(980, 220), "ui.credits.libraries", 26).SetWordWrapping(true);
     Choice(credits, "BackButton", Vec2(0, -310), "ui.back", m, "Settings_CloseCredits", "ui_menuButtonDark");
-
-    // The settings panel is the landed one.
-    if (SceneObject* settings = canvas.FindChild("SettingsMenu")) {
-        m.settingsMenuMain = Ref<RectTransform>(static_cast<RectTransform&>(settings->transform()));
-    }
 }
 
 void BuildMainMenuButtons(SceneObject& menu, Manager& m) {
@@ -187,7 +189,9 @@ void BuildMainMenuButtons(SceneObject& menu, Manager& m) {
 
 void BuildHud(SceneObject& canvas, Manager& m) {
     SceneObject* hud = m.scalableRect ? &m.scalableRect->object() : &canvas;
-    m.canvas_MainScreenMenu = Ref<engine::CanvasGroup>(hud->AddComponent<engine::CanvasGroup>());
+    // The whole in-game interface fades while a full panel is up (the panels have their own
+    // canvas above it).
+    m.canvas_MainScreenMenu = m.fadeOutGroup;
     Picture(*hud, "PauseMenuButton", Vec2(900, 500), Vec2(72, 72), "ui_pauseIcon")
         .object()
         .AddComponent<engine::Button>()
@@ -256,6 +260,7 @@ void BuildPopupAndHints(SceneObject& canvas, Manager& m) {
     engine::RichText& shadow = Text(seedCard, "ShadowText", Vec2(-18, -2), Vec2(380, 130), "tutorial.seed.part1", 24);
     shadow.SetColor(engine::Color(0.0f, 0.0f, 0.0f, 0.25f));
     shadow.SetWordWrapping(true);
+    shadow.SetRaycastTarget(false);
     shadow.object().SetSiblingIndex(0);
     m.SeedTutorial_ShadowText = Ref<Translator>(shadow.object().GetComponent<Translator>());
     m.SeedTutorial_Popup = Ref<SceneObject>(seed);
@@ -279,7 +284,19 @@ void BuildMenuPanels(engine::Scene& scene, Manager& m) {
     if (!canvas) return;
     m.mainCanvasTransform = Ref<RectTransform>(static_cast<RectTransform&>(canvas->transform()));
     BuildHud(*canvas, m);
-    BuildPauseFamily(*canvas, m);
+    SceneObject& panels = scene.CreateObject<RectTransform>("MenuCanvas");
+    panels.AddComponent<engine::Canvas>().SetSortingOrder(50);
+    auto& scaler = panels.AddComponent<engine::CanvasScaler>();
+    scaler.SetUiScaleMode(engine::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution(kScreen);
+    scaler.SetMatchWidthOrHeight(0.5f);
+    m.allMajorCanvasScalers.emplace_back(scaler);
+    // The settings panel is the landed one; it moves over to the panels' canvas.
+    if (SceneObject* settings = canvas->FindChild("SettingsMenu")) {
+        settings->SetParent(&panels, false);
+        m.settingsMenuMain = Ref<RectTransform>(static_cast<RectTransform&>(settings->transform()));
+    }
+    BuildPauseFamily(panels, m);
     if (SceneObject* menu = m.mainMenu.Get()) BuildMainMenuButtons(*menu, m);
     BuildPopupAndHints(*canvas, m);
 }
