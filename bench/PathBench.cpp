@@ -1,8 +1,10 @@
 // Grid path finder: A* against a plain Dijkstra on the same 200 x 200 farm-sized grid, a full
-// scan and a region update; and a full scan of a farm through the default walkability test
+// scan and a region update, 1,000 buildings placed one region update each before the next
+// reachability question; and a full scan of a farm through the default walkability test
 // (colliders and fence tiles).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -161,13 +163,14 @@ void BM_GridFullScan200x200(benchmark::State& state) {
 BENCHMARK(BM_GridFullScan200x200)->Unit(benchmark::kMicrosecond);
 
 // The game's rescan after placing a building: a 2 x 2 world-unit box around a cell, here
-// with one node changing each time so the areas are rebuilt too.
+// with one node changing each time and the areas read after, so they are rebuilt too.
 void BM_GridRegionUpdate(benchmark::State& state) {
     Farm& farm = TheFarm();
     const int cell = 100 * kSide + 100;
     for (auto _ : state) {
         farm.blocked[cell] ^= 1;
         benchmark::DoNotOptimize(farm.graph.UpdateRegion({99.5f, 99.5f, 0.0f}, {101.5f, 101.5f, 0.0f}));
+        benchmark::DoNotOptimize(farm.graph.areaCount());
     }
     farm.blocked[cell] = 0;
     farm.graph.Scan();
@@ -181,6 +184,33 @@ void BM_GridRegionUpdateUnchanged(benchmark::State& state) {
         benchmark::DoNotOptimize(farm.graph.UpdateRegion({99.5f, 99.5f, 0.0f}, {101.5f, 101.5f, 0.0f}));
 }
 BENCHMARK(BM_GridRegionUpdateUnchanged);
+
+// Placing 1,000 buildings: a region update for each (2 x 2 world units around the cell, one
+// node changing), then one reachability question. Every other run takes them away again.
+void BM_Grid1000RegionUpdatesThenAQuery(benchmark::State& state) {
+    Farm farm;  // its own copy: the nodes change
+    std::mt19937 rng(99u);
+    std::vector<int> cells;
+    while (cells.size() < 1000) {
+        const int c = static_cast<int>(rng() % (kSide * kSide));
+        if (!farm.blocked[static_cast<std::size_t>(c)]) cells.push_back(c);
+    }
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    const auto [a, b] = farm.pairs[0];
+    int possible = 0;
+    for (auto _ : state) {
+        for (int c : cells) {
+            farm.blocked[static_cast<std::size_t>(c)] ^= 1;
+            const float x = static_cast<float>(c % kSide), y = static_cast<float>(c / kSide);
+            farm.graph.UpdateRegion({x - 0.5f, y - 0.5f, 0.0f}, {x + 1.5f, y + 1.5f, 0.0f});
+        }
+        possible += farm.graph.IsPathPossible(a, b) ? 1 : 0;
+    }
+    state.counters["possible%"] = 100.0 * possible / static_cast<double>(state.iterations());
+    state.counters["updates"] = static_cast<double>(cells.size());
+}
+BENCHMARK(BM_Grid1000RegionUpdatesThenAQuery)->Unit(benchmark::kMillisecond);
 
 // A 200 x 200 farm as the scene builds it: 2,000 buildings and trees (box colliders on the
 // obstacle layer), 4,000 other colliders (crops, on another layer) and a fence tilemap with a

@@ -1,6 +1,7 @@
 // 2D physics: a point query among 5,000 colliders (the pointer ray), the same right after a
 // collider moved (the grid is re-filed), a brute-force scan for scale, and one physics step of
-// trigger contacts with 200 moving bodies.
+// trigger contacts with 200 moving bodies. On a planted 200 x 200 farm (40,000 crop triggers):
+// the pointer's query after the highlighter glided, and a step with 200 walking workers.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -113,5 +114,63 @@ void BM_ContactStep200Bodies(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ContactStep200Bodies);
+
+// A 200 x 200 farm with a crop trigger on every cell (roots, as the farm plants them), a
+// highlighter without a collider, and `walkers` workers with a Body and a box.
+struct PlantedPhysicsFarm {
+    static constexpr int kSide = 200;
+    std::unique_ptr<TestWorld> world = std::make_unique<TestWorld>();
+    Transform* highlighter = nullptr;
+    std::vector<Transform*> walkers;
+
+    explicit PlantedPhysicsFarm(int walkerCount) {
+        for (int x = 0; x < kSide; ++x)
+            for (int y = 0; y < kSide; ++y) {
+                SceneObject& o = world->scene().CreateObject("Crop");
+                o.transform().SetPosition({x + 0.5f, y + 0.5f, 0.0f});
+                auto& c = o.AddComponent<CircleCollider>();
+                c.SetRadius(0.45f);
+                c.SetIsTrigger(true);
+            }
+        highlighter = &world->scene().CreateObject("Highlighter").transform();
+        for (int i = 0; i < walkerCount; ++i) {
+            SceneObject& o = world->scene().CreateObject("Worker");
+            o.transform().SetPosition({static_cast<float>(i % kSide) + 0.5f, 2.5f + static_cast<float>(i / kSide), 0.0f});
+            o.AddComponent<BoxCollider>().SetSize({0.75f, 1.0f});
+            o.AddComponent<Body>();
+            walkers.push_back(&o.transform());
+        }
+        PhysicsWorld::Current().Step();  // file the grid once
+    }
+};
+
+// The pointer's frame: the highlighter glides to the hovered cell, then the pointer's ray.
+void BM_PointQuery40000AfterTheHighlighterMoved(benchmark::State& state) {
+    PlantedPhysicsFarm farm(0);
+    PhysicsWorld& physics = PhysicsWorld::Current();
+    float t = 0.0f;
+    for (auto _ : state) {
+        t += 0.37f;
+        if (t > 190.0f) t = 0.0f;
+        farm.highlighter->SetPosition({t, t * 0.5f, 0.0f});
+        benchmark::DoNotOptimize(physics.Raycast({t + 0.5f, t * 0.5f + 0.5f}, Vec2::zero()));
+    }
+}
+BENCHMARK(BM_PointQuery40000AfterTheHighlighterMoved)->Unit(benchmark::kMicrosecond);
+
+// One physics step with 200 workers walking up the farm through their crops' triggers.
+void BM_Step40000Crops200Walkers(benchmark::State& state) {
+    PlantedPhysicsFarm farm(200);
+    PhysicsWorld& physics = PhysicsWorld::Current();
+    int steps = 0;
+    for (auto _ : state) {
+        const float dy = (steps++ / 2000) % 2 == 0 ? 0.05f : -0.05f;
+        for (Transform* w : farm.walkers) w->SetPosition(w->position() + Vec3(0.0f, dy, 0.0f));
+        physics.Step();
+    }
+    state.counters["per_walker"] = benchmark::Counter(200.0 * static_cast<double>(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Step40000Crops200Walkers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Drawing one frame in SDL's software renderer at 1920 x 1280: a 60 x 40 cell view of a
 // tilemap, 1,000 sprites and 300 widgets (240 images, 60 texts), against an empty frame (the
-// clear alone). "x_empty" is the frame's time as a multiple of the empty frame's.
+// clear alone). "x_empty" is the frame's time as a multiple of the empty frame's. The same
+// frame under a global light and a lamp, with the allocations a lit frame makes once warm.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
 #include <string>
 
+#include "bench/AllocationCounter.h"
 #include "engine/backend/sdl/SdlFontLibrary.h"
 #include "engine/backend/sdl/SdlOffscreen.h"
 #include "engine/backend/sdl/SdlRenderer.h"
@@ -14,6 +16,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TestWorld.h"
 #include "engine/core/Transform.h"
+#include "engine/effects/Light2D.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -109,7 +112,10 @@ void BM_SdlEmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SdlEmptyFrame)->Unit(benchmark::kMillisecond);
 
-void BM_SdlFrame60x40Cells1000Sprites300Widgets(benchmark::State& state) {
+// Runs body(world, renderer) with the fonts installed, a camera and an off-screen target of the
+// benchmark's size; all of it is taken down after.
+template <class F>
+void WithOffscreen(F&& body) {
     SdlFontLibrary::Install();
     {
         TestWorld world;
@@ -117,6 +123,14 @@ void BM_SdlFrame60x40Cells1000Sprites300Widgets(benchmark::State& state) {
         BuildCamera(world);
         SdlOffscreen target(kWidth, kHeight);
         SdlRenderer renderer(target.renderer());
+        body(world, renderer);
+    }
+    SdlFontLibrary::Uninstall();
+    SpriteRegistry::Global().Clear();
+}
+
+void BM_SdlFrame60x40Cells1000Sprites300Widgets(benchmark::State& state) {
+    WithOffscreen([&](TestWorld& world, SdlRenderer& renderer) {
         const double empty = SecondsPerFrame(renderer, world, 300);
         BuildScene(world);
         world.StepFrame();
@@ -129,10 +143,28 @@ void BM_SdlFrame60x40Cells1000Sprites300Widgets(benchmark::State& state) {
         state.counters["sprites"] = renderer.stats().sprites;
         state.counters["widgets"] = renderer.stats().widgets;
         state.counters["draw_calls"] = renderer.stats().drawCalls;
-    }
-    SdlFontLibrary::Uninstall();
-    SpriteRegistry::Global().Clear();
+    });
 }
 BENCHMARK(BM_SdlFrame60x40Cells1000Sprites300Widgets)->Unit(benchmark::kMillisecond);
+
+void BM_SdlLitFrame60x40Cells1000Sprites300Widgets(benchmark::State& state) {
+    WithOffscreen([&](TestWorld& world, SdlRenderer& renderer) {
+        BuildScene(world);
+        auto& sun = world.scene().CreateObject("Sun").AddComponent<Light2D>();
+        sun.lightType = Light2DKind::Global;
+        sun.intensity = 0.4f;
+        auto& lamp = world.scene().CreateObject("Lamp").AddComponent<Light2D>();
+        lamp.pointLightInnerRadius = 2.0f;
+        lamp.pointLightOuterRadius = 6.0f;
+        world.StepFrame();
+        renderer.Render(world);  // warm
+        const std::uint64_t before = AllocationCount();
+        for (auto _ : state) renderer.Render(world);
+        state.counters["allocs_per_frame"] =
+            static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+        state.counters["lights"] = renderer.stats().lights;
+    });
+}
+BENCHMARK(BM_SdlLitFrame60x40Cells1000Sprites300Widgets)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -46,11 +46,12 @@ SceneObject& Scene::Adopt(std::unique_ptr<SceneObject> o, SceneObject* parent) {
     ref.parent_ = parent;
     if (parent) {
         parent->children_.push_back(std::move(o));
+        parent->transform_->hadChildren_ = true;
     } else {
         roots_.push_back(std::move(o));
     }
     ++objectCount_;
-    ++Transform::changeCount_;
+    ref.transform_->Moved();
     LifecycleAccess::RecomputePending(ref);
     if (parent) parent->transform_->OnChildrenChanged();
     LifecycleAccess::ApplyActivityChange(ref);

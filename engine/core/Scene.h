@@ -61,6 +61,9 @@ public:
     T* FindFirst(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const;
+    // The same into `out` (cleared first), so a caller every frame can keep one buffer.
+    template <class T>
+    void FindAll(std::vector<T*>& out, bool includeInactive = false) const;
     // Active objects only.
     SceneObject* FindWithTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
@@ -171,8 +174,14 @@ T* Scene::FindFirst(bool includeInactive) const {
 template <class T>
 std::vector<T*> Scene::FindAll(bool includeInactive) const {
     std::vector<T*> out;
-    for (const auto& r : roots_) CollectAll<T>(*r, includeInactive, &out, nullptr);
+    FindAll(out, includeInactive);
     return out;
+}
+
+template <class T>
+void Scene::FindAll(std::vector<T*>& out, bool includeInactive) const {
+    out.clear();
+    for (const auto& r : roots_) CollectAll<T>(*r, includeInactive, &out, nullptr);
 }
 
 }  // namespace engine

@@ -135,6 +135,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     from.erase(it);
     parent_ = parent;
     SiblingList().push_back(std::move(self));
+    if (parent) parent->transform_->hadChildren_ = true;
 
     if (worldPositionStays) {
         if (parent) {
@@ -149,7 +150,8 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         }
     }
 
-    ++Transform::changeCount_;
+    ++parentChangeCount_;
+    transform_->Moved();
     LifecycleAccess::RecomputePending(*this);
     if (oldParent) oldParent->transform_->OnChildrenChanged();
     if (parent) parent->transform_->OnChildrenChanged();
@@ -188,6 +190,7 @@ SceneObject& SceneObject::CreateChildWith(std::string name, TransformFactory fac
     child->parent_ = this;
     SceneObject& ref = *child;
     children_.push_back(std::move(child));
+    transform_->hadChildren_ = true;
     transform_->OnChildrenChanged();
     return ref;
 }

@@ -70,6 +70,9 @@ public:
     // nullptr makes it a root. worldPositionStays keeps its world position, rotation and scale.
     // Reparenting under its own descendant or into another scene throws std::invalid_argument.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
+    // Raised by every SetParent of any object: caches of what lies above an object compare it
+    // to know when to look again (a new object changes nothing above the existing ones).
+    static std::uint64_t parentChangeCount() { return parentChangeCount_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);  // clamped into range
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -159,6 +162,7 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;  // [0] is the Transform
     std::vector<std::unique_ptr<SceneObject>> children_;
+    static inline std::uint64_t parentChangeCount_ = 0;
 };
 
 // ---- template definitions ----

@@ -11,9 +11,17 @@ Vec3 Normalized360(Vec3 e) {
 }
 }  // namespace
 
+// Children hold their own stamp so a reader needs no walk up the parents.
+void Transform::StampBelow(const SceneObject& o, std::uint64_t stamp) {
+    for (const auto& child : o.children_) {
+        child->transform_->placementStamp_ = stamp;
+        StampBelow(*child, stamp);
+    }
+}
+
 void Transform::SetLocalRotation(Quaternion q) {
     localRotation_ = q;
-    ++changeCount_;
+    Moved();
     hasEulerHint_ = false;
 }
 
@@ -23,7 +31,7 @@ Vec3 Transform::localEulerAngles() const {
 
 void Transform::SetLocalEulerAngles(Vec3 degrees) {
     localRotation_ = Quaternion::Euler(degrees);
-    ++changeCount_;
+    Moved();
     localEulerHint_ = Normalized360(degrees);
     hasEulerHint_ = true;
 }
@@ -56,7 +64,7 @@ Vec3 Transform::position() const {
 void Transform::SetPosition(Vec3 world) {
     const SceneObject* p = object().parent();
     localPosition_ = p ? p->transform().worldToLocalMatrix().MultiplyPoint3x4(world) : world;
-    ++changeCount_;
+    Moved();
 }
 
 Quaternion Transform::rotation() const {

@@ -22,7 +22,7 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
-        ++changeCount_;
+        Moved();
     }
     Quaternion localRotation() const { return localRotation_; }
     void SetLocalRotation(Quaternion q);
@@ -32,7 +32,7 @@ public:
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
-        ++changeCount_;
+        Moved();
     }
 
     // ---- world ----
@@ -75,6 +75,10 @@ public:
     // Raised by every change of any transform's local values or parent (an over-count is
     // harmless): caches of world placement compare it to know when to look again.
     static std::uint64_t changeCount() { return changeCount_; }
+    // The changeCount() of the latest change that can have moved this transform in the world:
+    // of its own local values, of an ancestor's, or of the parent of it or of an ancestor. A
+    // cache that read the placement when changeCount() was n is still right while this is <= n.
+    std::uint64_t placementStamp() const { return placementStamp_; }
 
 protected:
     // Subclasses (RectTransform) hear of hierarchy changes here.
@@ -89,6 +93,12 @@ private:
     friend class Scene;
     Matrix4x4 LocalMatrix() const;
     Matrix4x4 InverseLocalMatrix() const;
+    // Counts a change of this transform's placement: a new stamp for it and everything below.
+    void Moved() {
+        placementStamp_ = ++changeCount_;
+        if (hadChildren_) StampBelow(object(), placementStamp_);
+    }
+    static void StampBelow(const SceneObject& o, std::uint64_t stamp);
 
     Vec3 localPosition_{};
     Quaternion localRotation_{};
@@ -96,6 +106,8 @@ private:
     Vec3 localEulerHint_{};
     bool hasEulerHint_ = true;  // identity rotation reads (0, 0, 0)
     bool parentChangeKeptWorld_ = false;
+    std::uint64_t placementStamp_ = 0;
+    bool hadChildren_ = false;  // set when a child is first attached, so a leaf's move stays cheap
     static inline std::uint64_t changeCount_ = 0;
 };
 

@@ -43,6 +43,7 @@ void GridGraph::SetDimensions(Vec3 origin, int width, int depth) {
     scratch_.clear();
     queue_.clear();
     areaCount_ = 0;
+    areasStale_ = false;
     scanned_ = false;
     ++version_;
 }
@@ -107,13 +108,13 @@ bool GridGraph::UpdateRegion(Vec3 min, Vec3 max) {
             }
         }
     if (changed) {
-        RebuildAreas();
+        areasStale_ = true;
         ++version_;
     }
     return changed;
 }
 
-void GridGraph::RebuildAreas() {
+void GridGraph::RebuildAreas() const {
     // Diagonal steps need both side nodes walkable, so 4-connected components are exactly the
     // sets of mutually reachable nodes.
     const int n = nodeCount();
@@ -142,6 +143,7 @@ void GridGraph::RebuildAreas() {
         }
     }
     areaCount_ = next;
+    areasStale_ = false;
 }
 
 bool GridGraph::Contains(Vec3 position) const {
@@ -164,12 +166,14 @@ GridNode GridGraph::GetNearest(Vec3 position, bool walkableOnly) const {
 
 bool GridGraph::IsPathPossible(int a, int b) const {
     if (a < 0 || b < 0 || a >= nodeCount() || b >= nodeCount()) return false;
+    EnsureAreas();
     const int areaA = area_[static_cast<std::size_t>(a)];
     return areaA != 0 && areaA == area_[static_cast<std::size_t>(b)];
 }
 
 int GridGraph::NearestInArea(Vec3 position, int area, std::vector<int>* ties) const {
     if (nodeCount() == 0 || std::isnan(position.x) || std::isnan(position.y)) return -1;
+    if (area != 0) EnsureAreas();
     const Vec2i c = ClampedCoord(position);
     float best = std::numeric_limits<float>::infinity();
     int bestIndex = -1;

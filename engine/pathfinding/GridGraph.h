@@ -1,7 +1,9 @@
 #pragma once
 // A grid of square nodes (size 1) over the world's x/y plane, 8-connected without corner
 // cutting. Walkability comes from a provider function; connected areas are kept for the
-// reachability test.
+// reachability test. A region update only marks the areas out of date: they are worked out
+// again once, at the first read of an area after any number of updates (so the reads are not
+// safe from several threads at once).
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -54,8 +56,8 @@ public:
     // Asks the provider about every node and rebuilds the areas. If the provider throws, the
     // graph keeps its previous state and the exception propagates.
     void Scan();
-    // Re-asks the provider about every node overlapping the world box [min, max] (x/y only) and
-    // refreshes the areas when anything changed. Returns whether any node changed.
+    // Re-asks the provider about every node overlapping the world box [min, max] (x/y only);
+    // the areas follow when anything changed. Returns whether any node changed.
     bool UpdateRegion(Vec3 min, Vec3 max);
     bool scanned() const { return scanned_; }
 
@@ -69,8 +71,15 @@ public:
     GridNode Node(int index) const;
     bool IsWalkable(int index) const { return walkable_[Checked(index)] != 0; }
     // Connected-area id of a node: 0 for an unwalkable node, else 1..areaCount().
-    int Area(int index) const { return area_[Checked(index)]; }
-    int areaCount() const { return areaCount_; }
+    int Area(int index) const {
+        const std::size_t i = Checked(index);
+        EnsureAreas();
+        return area_[i];
+    }
+    int areaCount() const {
+        EnsureAreas();
+        return areaCount_;
+    }
 
     // The node nearest the position (the one holding it, clamped to the grid), or with
     // walkableOnly the walkable node with the nearest centre (ties: lower index). An invalid
@@ -86,7 +95,10 @@ public:
 
     // Flat node data for the search (index = row * width + column).
     const std::uint8_t* walkableData() const { return walkable_.data(); }
-    const std::int32_t* areaData() const { return area_.data(); }
+    const std::int32_t* areaData() const {
+        EnsureAreas();
+        return area_.data();
+    }
     // Bumped whenever walkability changes (scan or region update).
     std::uint64_t version() const { return version_; }
 
@@ -95,7 +107,10 @@ private:
     // Node column/row holding the position, clamped to the grid.
     Vec2i ClampedCoord(Vec3 position) const;
     bool Ask(int index) const;
-    void RebuildAreas();
+    void EnsureAreas() const {
+        if (areasStale_) RebuildAreas();
+    }
+    void RebuildAreas() const;
 
     Vec3 origin_;
     int width_ = 0;
@@ -103,9 +118,11 @@ private:
     WalkabilityProvider provider_;
     std::vector<std::uint8_t> walkable_;
     std::vector<std::uint8_t> scratch_;
-    std::vector<std::int32_t> area_;
-    std::vector<std::int32_t> queue_;
-    int areaCount_ = 0;
+    // The areas are a cache of walkable_, brought up to date on reading.
+    mutable std::vector<std::int32_t> area_;
+    mutable std::vector<std::int32_t> queue_;
+    mutable int areaCount_ = 0;
+    mutable bool areasStale_ = false;
     bool scanned_ = false;
     std::uint64_t version_ = 0;
 };

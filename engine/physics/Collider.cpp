@@ -43,7 +43,7 @@ void Collider::OnDestroyed() {
 }
 
 void Collider::ShapeChanged() {
-    if (world_) world_->MarkShapesDirty();
+    if (world_) world_->MarkShapeDirty(*this);
 }
 
 }  // namespace engine

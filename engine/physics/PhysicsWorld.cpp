@@ -45,8 +45,10 @@ void PhysicsWorld::Register(Collider& c) {
     if (c.world_ == this) return;
     c.world_ = this;
     c.proxy_ = static_cast<int>(proxies_.size());
-    proxies_.push_back({&c, ColliderShape{}, 0.0f, c.sequence(), {}, false});
+    placed_.push_back(&c.transform());
+    proxies_.push_back({&c, ColliderShape{}, 0.0f, c.sequence(), {}, false, true});
     refile_ = true;
+    shapesDirty_ = true;
 }
 
 void PhysicsWorld::Unregister(Collider& c, bool sendExits) {
@@ -54,9 +56,11 @@ void PhysicsWorld::Unregister(Collider& c, bool sendExits) {
     const int index = c.proxy_;
     if (index != static_cast<int>(proxies_.size()) - 1) {
         proxies_[static_cast<std::size_t>(index)] = proxies_.back();
+        placed_[static_cast<std::size_t>(index)] = placed_.back();
         proxies_[static_cast<std::size_t>(index)].collider->proxy_ = index;
     }
     proxies_.pop_back();
+    placed_.pop_back();
     c.world_ = nullptr;
     c.proxy_ = -1;
     refile_ = true;  // indices moved
@@ -103,14 +107,25 @@ void PhysicsWorld::Unregister(Body& b) {
 
 // ---- shapes ----
 
+void PhysicsWorld::MarkShapeDirty(const Collider& c) {
+    proxies_[static_cast<std::size_t>(c.proxy_)].stale = true;
+    shapesDirty_ = true;
+}
+
 void PhysicsWorld::Sync() {
     const std::uint64_t changes = Transform::changeCount();
     if (!refile_ && !shapesDirty_ && changes == syncedTransformChanges_) return;
+    const std::uint64_t synced = syncedTransformChanges_;
     syncedTransformChanges_ = changes;
+    const bool anyStale = shapesDirty_;
     shapesDirty_ = false;
     for (std::size_t i = 0; i < proxies_.size(); ++i) {
+        // Unmoved and unchanged: the shape read last time still holds. The stamps sit in their
+        // own array so this pass over every collider touches little memory.
+        if (placed_[i]->placementStamp() <= synced && !(anyStale && proxies_[i].stale)) continue;
         Proxy& p = proxies_[i];
-        const Matrix4x4 m = p.collider->transform().localToWorldMatrix();
+        p.stale = false;
+        const Matrix4x4 m = placed_[i]->localToWorldMatrix();
         const ColliderShape old = p.shape;
         p.shape = p.collider->ShapeFor(m);
         p.z = m.Get(2, 3);

@@ -19,9 +19,10 @@
 // the earlier-created collider's object first; inactive objects hear nothing. Pairs go in
 // collider creation order, exits before enters and stays.
 //
-// Shapes are re-read from the transforms whenever any transform changed (Transform::changeCount),
-// and filed in a uniform grid; a collider that leaves its cells waits in a short list until the
-// grid is rebuilt.
+// A shape is re-read from the transforms when its own transform or one above it changed since
+// the last read (Transform::placementStamp), or its size, radius or offset changed, and filed in
+// a uniform grid; a collider that leaves its cells waits in a short list until the grid is
+// rebuilt.
 #include <cstdint>
 #include <vector>
 
@@ -38,6 +39,7 @@ namespace engine {
 class World;
 class Collider;
 class Body;
+class Transform;
 
 class PhysicsWorld {
 public:
@@ -86,6 +88,7 @@ private:
         std::uint64_t sequence;  // creation order of the collider
         BroadPhaseGrid::CellRange filed;  // the cells the grid has it in
         bool loose = false;  // moved out of its filed cells: visited from loose_ until the next refile
+        bool stale = true;   // new, or its size, radius or offset changed: read at the next sync
     };
     struct Candidate {
         int proxy;
@@ -114,9 +117,9 @@ private:
     void Unregister(Collider& c, bool sendExits);
     void Register(Body& b);
     void Unregister(Body& b);
-    void MarkShapesDirty() { shapesDirty_ = true; }
+    void MarkShapeDirty(const Collider& c);
 
-    // Brings every proxy's shape and the grid up to date with the transforms.
+    // Brings the shapes of the proxies that moved or changed, and the grid, up to date.
     void Sync();
     void Refile();
     // fn(proxy, fromLoose) for every proxy the grid or the loose list offers in the box.
@@ -131,6 +134,7 @@ private:
     World& world_;
     std::int64_t hookId_ = 0;
     std::vector<Proxy> proxies_;  // Collider::proxy_ is the index here
+    std::vector<const Transform*> placed_;  // placed_[i] is proxies_[i]'s transform
     std::vector<Body*> bodies_;
     BroadPhaseGrid grid_;
     // A collider that left its cells waits in loose_ (a short list every query walks) so one
@@ -138,8 +142,8 @@ private:
     static constexpr std::size_t kMaxLoose = 64;
     std::vector<int> loose_;
     bool refile_ = true;       // colliders came or went: the grid is rebuilt at the next sync
-    bool shapesDirty_ = true;  // a size, radius or offset changed
-    std::uint64_t syncedTransformChanges_ = 0;
+    bool shapesDirty_ = true;  // some proxy is stale
+    std::uint64_t syncedTransformChanges_ = 0;  // Transform::changeCount() at the last sync
 
     // Scratch kept between calls so a query or step allocates nothing once warmed up.
     std::vector<std::uint32_t> stamps_;

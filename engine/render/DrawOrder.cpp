@@ -40,6 +40,7 @@ void DrawOrder::Add(Renderer& r) {
     r.drawOrder_ = this;
     r.drawIndex_ = static_cast<int>(renderers_.size());
     renderers_.push_back(&r);
+    chains_.emplace_back();
 }
 
 void DrawOrder::Remove(Renderer& r) {
@@ -48,6 +49,8 @@ void DrawOrder::Remove(Renderer& r) {
     renderers_[i] = renderers_.back();
     renderers_[i]->drawIndex_ = static_cast<int>(i);
     renderers_.pop_back();
+    chains_[i] = chains_.back();
+    chains_.pop_back();
     r.drawOrder_ = nullptr;
     r.drawIndex_ = -1;
 }
@@ -77,24 +80,64 @@ DrawOrder::SortKey DrawOrder::KeyOf(const SortingGroup& g) {
             g.sequence()};
 }
 
+void DrawOrder::RefreshChains() const {
+    const std::uint64_t parents = SceneObject::parentChangeCount();
+    const std::uint64_t groups = SortingGroup::existenceCount();
+    if (parents != chainsParentChanges_ || groups != chainsGroupChanges_) {
+        chainsParentChanges_ = parents;
+        chainsGroupChanges_ = groups;
+        ++chainsEpoch_;
+    }
+    for (std::size_t i = 0; i < renderers_.size(); ++i) {
+        GroupChain& c = chains_[i];
+        if (c.epoch == chainsEpoch_) continue;
+        c.epoch = chainsEpoch_;
+        c.count = 0;
+        c.overflow = false;
+        for (const SceneObject* o = &renderers_[i]->object(); o; o = o->parent()) {
+            const SortingGroup* g = o->GetComponent<SortingGroup>();
+            if (!g) continue;
+            if (c.count == GroupChain::kKept) {
+                c.overflow = true;
+                break;
+            }
+            c.groups[c.count++] = g;
+        }
+    }
+}
+
+int DrawOrder::EnclosingGroups(std::size_t index, const SortingGroup* (&out)[64]) const {
+    int found = 0;
+    auto take = [&](const SortingGroup* g) {
+        if (!g->isActiveAndEnabled()) return true;
+        out[found++] = g;
+        return !g->sortAtRoot() && found < 64;
+    };
+    const GroupChain& c = chains_[index];
+    if (!c.overflow) {
+        for (int k = 0; k < c.count; ++k)
+            if (!take(c.groups[k])) break;
+        return found;
+    }
+    for (const SceneObject* o = &renderers_[index]->object(); o; o = o->parent())
+        if (const SortingGroup* g = o->GetComponent<SortingGroup>(); g && !take(g)) break;
+    return found;
+}
+
 void DrawOrder::Build(std::vector<Entry>& out) const {
     out.clear();
-    for (Renderer* r : renderers_) {
+    if (!groups_.empty()) RefreshChains();
+    for (std::size_t i = 0; i < renderers_.size(); ++i) {
+        Renderer* r = renderers_[i];
         Entry e;
         e.renderer = r;
         if (!groups_.empty()) {
             // Enclosing groups, innermost first, up to the first that sorts at the root.
             const SortingGroup* chain[64];
-            int found = 0;
-            for (const SceneObject* o = &r->object(); o && found < 64; o = o->parent()) {
-                const SortingGroup* g = o->GetComponent<SortingGroup>();
-                if (!g || !g->isActiveAndEnabled()) continue;
-                chain[found++] = g;
-                if (g->sortAtRoot()) break;
-            }
+            const int found = EnclosingGroups(i, chain);
             // Outermost first; the deepest ones beyond the limit are dropped.
             const int keep = std::min(found, kMaxDepth - 1);
-            for (int i = 0; i < keep; ++i) e.keys[e.depth++] = KeyOf(*chain[found - 1 - i]);
+            for (int k = 0; k < keep; ++k) e.keys[e.depth++] = KeyOf(*chain[found - 1 - k]);
         }
         e.keys[e.depth++] = KeyOf(*r);
         out.push_back(e);

@@ -4,6 +4,9 @@
 // A SortingGroup makes its subtree one unit: the group sorts among its siblings with its own
 // layer, order and position, and its members sort among themselves inside it. The back end
 // calls Build once a frame with a vector it keeps, so drawing allocates nothing once warm.
+// The groups above each renderer are looked up once and kept until an object is re-parented
+// or a sorting group made or destroyed; whether each is active, enabled or sorts at the root
+// is read at every build.
 #include <cstdint>
 #include <vector>
 
@@ -54,8 +57,27 @@ public:
     void RemoveGroup(SortingGroup& g);
 
 private:
+    // The first live SortingGroup of a renderer's object and of each ancestor that has one,
+    // innermost first, in whatever state.
+    struct GroupChain {
+        static constexpr int kKept = 6;
+        const SortingGroup* groups[kKept];
+        int count = 0;
+        bool overflow = false;      // more than kKept: walked at every build
+        std::uint64_t epoch = 0;    // chainsEpoch_ when looked up; 0: not yet
+    };
+    // Brings every renderer's chain up to date with the hierarchy.
+    void RefreshChains() const;
+    // The active, enabled groups enclosing the renderer, innermost first, up to the first that
+    // sorts at the root; returns how many.
+    int EnclosingGroups(std::size_t index, const SortingGroup* (&out)[64]) const;
+
     std::vector<Renderer*> renderers_;
     std::vector<SortingGroup*> groups_;
+    mutable std::vector<GroupChain> chains_;  // chains_[i] belongs to renderers_[i]
+    mutable std::uint64_t chainsEpoch_ = 1;
+    mutable std::uint64_t chainsParentChanges_ = 0;
+    mutable std::uint64_t chainsGroupChanges_ = 0;
 };
 
 }  // namespace engine

@@ -12,9 +12,12 @@ SortingGroup::SortingGroup(const SortingGroup& other)
     : Component(other),
       sortingLayerId_(other.sortingLayerId_),
       sortingOrder_(other.sortingOrder_),
-      sortAtRoot_(other.sortAtRoot_) {}
+      sortAtRoot_(other.sortAtRoot_) {
+    ++existenceCount_;
+}
 
 SortingGroup::~SortingGroup() {
+    ++existenceCount_;
     if (drawOrder_) drawOrder_->RemoveGroup(*this);
 }
 
@@ -34,5 +37,8 @@ void SortingGroup::OnActivated() {
 void SortingGroup::OnDeactivated() {
     if (drawOrder_) drawOrder_->RemoveGroup(*this);
 }
+
+// Gone from GetComponent from now on, before it is freed.
+void SortingGroup::OnDestroyed() { ++existenceCount_; }
 
 }  // namespace engine

@@ -82,6 +82,8 @@ struct PlantData;
 struct AnimalData;
 struct BuildingData;
 struct CosmeticData;
+struct ProgressLevelData;
+enum class CosmeticType : int;
 
 class Manager : public engine::Component {
 public:
@@ -247,6 +249,38 @@ public:
         const BuildingData* data = nullptr;
         const Item* item = nullptr;
         engine::Ref<engine::Transform> slotRef;
+    };
+    // ---- shop and middle menu records ----
+    using CosmeticType = ::CosmeticType;
+    // One shop entry, parallel by index to its object in shopSlots: a building or an item, and
+    // the price of one unit when the entry was made.
+    struct SlotCheck {
+        const BuildingData* buildRef = nullptr;
+        const Item* itemRef = nullptr;
+        const CosmeticData* cosmeticRef = nullptr;
+        int cost = 0;
+    };
+    // The badge of one shop tab (index = tab): the count of its dots, reset after each showing.
+    struct ShopTabNotifs {
+        int amount = 0;
+        engine::Ref<engine::RectTransform> notifRef;
+        engine::Ref<engine::RichText> notifTextAmount;
+    };
+    // An unlocked hat.
+    struct CosmeticUnlock {
+        const CosmeticData* dataRef = nullptr;
+        bool unlocked = true;
+    };
+    // The two texts of one seed entry of the quick-pick bar.
+    struct SeedSlotClickHolder {
+        const Item* item = nullptr;
+        engine::Ref<engine::RichText> mainText;
+        engine::Ref<engine::RichText> shadowText;
+    };
+    // The purchase tile of one animal in the animal menu.
+    struct UnlockAnimal {
+        const AnimalData* animalToCheck = nullptr;
+        engine::Ref<engine::SceneObject> animalPurchaseTileToEnable;
     };
 
     // ------------------------------------------------------------------ class-wide state
@@ -810,20 +844,73 @@ public:
     engine::SceneObject* SpawnItem(engine::Vec3 spawnPos, const engine::SceneObject* obRef, const Item* item);
     engine::Routine BounceItem(float bounceDelay, float height, engine::Ref<engine::SceneObject> obRef);
 
-    // ------------------------------------------------------------------ shop and middle menu (production/ManagerShop.cpp, production/ManagerMiddleMenu.cpp)
+    // ------------------------------------------------------------------ shop (production/ManagerShop.cpp)
 
+    // Builds the shop at start: the starting (or, overridden, the full) lists, then what every
+    // completed goal unlocked.
     virtual void GenerateShopItems();
-    virtual void ChangeAmountToSell(int change);
-    virtual void ChangeAmountToBuy(int change);
-    virtual void SortShopItems(int tabNum);
-    virtual void CheckShopSlotNotifications();
-    virtual void CheckBuildingMMMoveable(int currentIndex);
-    virtual void CheckSeedMMMoveable(int currentIndex);
+    bool OverrideUnlockShop() const { return overrideUnlockShop; }
+    void SetOverrideUnlockShop(bool value) { overrideUnlockShop = value; }
+    // One entry for a building (data) or an item (data2, data none); nothing when either is
+    // listed already or both are none.
+    virtual void AddBuildingToShop(const BuildingData* data, const Item* data2);
     // Adds the item to allUnlockedItems (by Id) when it is not there.
     virtual void CheckItemForUnlocked(const Item* item);
-    virtual void AddBuildingToShop(const BuildingData* data, const Item* data2);
+    // Unlocks the hat of that type and number once and puts its item in the shop.
+    void UnlockCosmetic(CosmeticType type, int id);
+    // Shows the entries of one tab in order.
+    virtual void SortShopItems(int tabNum);
+    // The list's scroll control (0 the top, 1 the bottom of its range).
+    void ScrollShopMenu(float value);
+    // An item entry's button: amountOfItemsToBuy of the item, paid in gold.
+    void PurchaseItem(const Item* itemRef, engine::Transform* slot);
+    // An inventory row's sell button: amountOfItemsToSell of the stack (or all of it) for gold.
     virtual void SellItem(const std::shared_ptr<InventoryItem>& item);
+    // A building entry of the shop or the bar (middlebar), or a building item's row (no slot).
     virtual void SelectBuilding(const BuildingData* buildingData, engine::Transform* slot, bool middlebar);
+    // Clears an entry's dot and remembers the record as seen; always true.
+    bool ShopNotificationRemove(engine::Transform* slot, bool building, const Item* itemRef,
+                                const BuildingData* buildingData);
+    // The step buttons and the wheel: the amount plus change, at least 1 and at most the
+    // largest int.
+    virtual void ChangeAmountToSell(int change);
+    virtual void ChangeAmountToBuy(int change);
+    // The four step-down buttons (100, 10, 5, 1) work while the amount is above their step.
+    void CheckSellValueButtons();
+    void CheckBuyValueButtons();
+    // The per-tab dot counts and badges.
+    virtual void CheckShopSlotNotifications();
+    void EnableNShowShopTabNotifs();
+    // Hands a new entry's identity to its hover component once it has one.
+    engine::Routine AddHoverReferences(engine::Ref<engine::SceneObject> entry, const BuildingData* data,
+                                       const Item* data2);
+    // The price of n units of an item, in 64 bits (the plain cost below 2).
+    static std::int64_t PriceOf(const Item& item, int amount);
+
+    // ------------------------------------------------------------------ quick-pick middle menu (production/ManagerMiddleMenu.cpp)
+
+    // The bar entry of a building (data) or a seed (item, data none), made once.
+    void AddToPopup(const BuildingData* data, const Item* item);
+    // A seed entry's text: its stock, or its price with the coin without stock. False when no
+    // stack of the item exists (the text is left).
+    bool CheckSeed(const SeedSlotClickHolder& seed);
+    // The page arrows: add pages, kept within the bar's pages.
+    void ScrollSeedMM(int add);
+    void ScrollBuildingMM(int add);
+    // Shows the arrows of a bar whose first shown entry is currentIndex.
+    virtual void CheckSeedMMMoveable(int currentIndex);
+    virtual void CheckBuildingMMMoveable(int currentIndex);
+    // Puts the highlighter onto highlighterSlotTarget when one is set.
+    void SelectorHightlightCheck();
+    // An entry's width and the margin between entries.
+    void SizeOfMiddleDisplays(float& size, float& margin) const;
+    // A seed entry's click: the seed in hand, or an empty stack of it without stock.
+    void SelectItem(const Item* itemRef, engine::Transform* slot);
+    // Empty stacks for the items not in stock (the held seed stays).
+    void GrabItem(const std::vector<ItemHeld>& itemList);
+    // Shows or hides both bars together.
+    void EnableSeedNBuildSelector();
+    // CheckSeed for every seed entry.
     virtual void CheckSeedsInMiddleMenu();
 
     // ------------------------------------------------------------------ progress and achievements (production/ManagerProgress.cpp, production/ManagerAchievements.cpp)
@@ -886,6 +973,10 @@ public:
     virtual void SeedPopupTutorial();
     // Places an inventory row at that index of the menu's grid.
     virtual void SortInventorySlot(engine::RectTransform* row, int index);
+    // Places a shop entry at that index of the shop's grid and extends its scroll range.
+    virtual void SortShopSlot(engine::RectTransform* row, int index);
+    // The list tutorial is done and hidden.
+    virtual void ShowListTutorialClose();
     virtual void InventoryOpenInternal();
     // Lets every worker creator re-check its missing materials (named call
     // "CheckPersonCreatorsMissingItems").
@@ -928,7 +1019,7 @@ public:
     engine::Ref<engine::Transform> buildMoveUI_Transform;
     engine::Ref<engine::Button> buildMoveUI_Button;
     std::vector<const CosmeticData*> allCosmeticDatas;
-    std::vector<const CosmeticData*> unlockedCosmeticDatas;
+    std::vector<CosmeticUnlock> unlockedCosmeticDatas;
     engine::LayerMask mask;
     engine::Vec2i currentRes;
     float currentHighScale = 0.0f;
@@ -1406,19 +1497,73 @@ public:
     engine::Ref<engine::RichText> goldHeader_Text;
     engine::Ref<engine::ParticleEmitter> particle_GoldSpend;
 
-    // ---- shop and middle menu ----
-    int shopTabSelected = 0;
-    std::vector<engine::Ref<engine::SceneObject>> shopObsWithNotification;
-    engine::Ref<engine::RectTransform> notificationParent;
-    engine::Ref<engine::RichText> notificationText;
-    int saveSeedScroll = 0;
-    int saveBuildingScroll = 0;
+    // ---- shop ----
+    // The entry objects and their records, grown together, never shrunk.
+    std::vector<engine::Ref<engine::SceneObject>> shopSlots;
+    std::vector<SlotCheck> shopItems;
+    // What the shop offers (a new farm's from the scene, a loaded farm's restored); every entry
+    // made joins them.
+    std::vector<const BuildingData*> availableBuildingsForShop;
     std::vector<const Item*> availableItemsForShop;
+    // The full lists, offered instead while overrideUnlockShop is set.
+    std::vector<const BuildingData*> allBuildingsForShop;
+    std::vector<const Item*> allItemsForShop;
+    bool overrideUnlockShop = false;
     // Every item the player has met, by Id.
     std::vector<const Item*> allUnlockedItems;
-    engine::Ref<engine::RectTransform> selectedHighlighter;
-    engine::Ref<engine::RectTransform> seedDisplayParent;
+    // Hovered, bought or chosen: their entries show no dot (saved).
+    std::vector<const BuildingData*> shopBuildingsInteractedWith;
+    std::vector<const Item*> shopItemsInteractedWith;
+    std::vector<const CosmeticData*> shopCosmeticsInteractedWith;
+    std::vector<engine::Ref<engine::SceneObject>> shopObsWithNotification;
+    std::vector<ShopTabNotifs> shopTabNotifs;
+    // The total badge and its text.
+    engine::Ref<engine::RectTransform> notificationParent;
+    engine::Ref<engine::RichText> notificationText;
+    int shopTabSelected = 0;
+    // Rebuilt from the children of shopHeader_Obj (child k = tab k) at each sort.
+    std::vector<engine::Ref<engine::Transform>> shopTabs;
+    engine::Ref<engine::RichText> amountToSellText;
+    engine::Ref<engine::RichText> amountToBuyText;
+    // Four each, the buttons that lower the amount by 100, 10, 5 and 1.
+    std::vector<engine::Ref<engine::Button>> sellValueButtons;
+    std::vector<engine::Ref<engine::Button>> buyValueButtons;
+    // An entry: a ShopSlotRefHolder and a button; made under shopMenuScrollable.
+    engine::Template templateShopSlotObject;
+    engine::Ref<engine::Transform> shopMenuScrollable;
+    engine::Ref<engine::SceneObject> shopHeader_Obj;
+    // The shop window and its HUD button (the menus arrange them with the others).
+    engine::Ref<engine::SceneObject> shopMenuMain;
+    engine::Ref<engine::Image> shopButton;
+    // The scroll range of the entries, and the visible height of the list.
+    MenuScrollbar shopMenuScrollbar;
+    float shopMenuViewHeight = 0.0f;
+
+    // ---- what the start-up fill replays of completed goals (the goals add the rest) ----
+    std::vector<const ProgressLevelData*> allProgressDatas;
+    // The number of completed goals.
+    int currentProgressLevel = 0;
+    std::vector<UnlockAnimal> animalPurchaseTiles;
+
+    // ---- quick-pick middle menu ----
+    int saveSeedScroll = 0;
+    int saveBuildingScroll = 0;
+    // The seeds and buildings with an entry, and every entry of both bars, in order of arrival.
+    std::vector<const Item*> seedsWithinPopup;
+    std::vector<const BuildingData*> buildingsWithinPopup;
+    std::vector<SeedSlotClickHolder> seedHolders;
     std::vector<MiddleSlotHolders> middleSlotHolders;
+    // The two bars, the sections that hold their entries and slide, and their arrows
+    // ([0] back, [1] forward).
+    engine::Ref<engine::RectTransform> seedDisplayParent;
+    engine::Ref<engine::RectTransform> buildingDisplayParent;
+    engine::Ref<engine::Transform> seedScrollSection;
+    engine::Ref<engine::Transform> buildingScrollSection;
+    std::vector<engine::Ref<engine::SceneObject>> seedScrollButtons;
+    std::vector<engine::Ref<engine::SceneObject>> buildingScrollButtons;
+    // An entry: a first child with an image, texts, a button and a translator.
+    engine::Template template_displayWithinSeedPopup;
+    engine::Ref<engine::RectTransform> selectedHighlighter;
     engine::Ref<engine::Transform> highlighterSlotTarget;
     engine::Ref<engine::CanvasGroup> mm_SelectedSeedGroup;
     float mm_fadeTimer = 0.0f;

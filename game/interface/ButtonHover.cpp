@@ -1,7 +1,9 @@
 #include "game/interface/ButtonHover.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "game/farm/Manager.h"
+#include "game/interface/ShopSlotRefHolder.h"
 
 void ButtonHover::OnHoverEnter(const engine::PointerEvent& /*e*/) { Hover(); }
 void ButtonHover::OnHoverExit(const engine::PointerEvent& /*e*/) { UnHover(); }
@@ -27,6 +29,7 @@ void Glide(Manager& m, const std::string& name, engine::Vec3 target, bool reseti
 
 void ButtonHover::Hover() {
     hovered = true;
+    if (shopButton) ClearShopDot();
     if (!moveCameraOnHover) return;
     Manager* m = Manager::Find();
     engine::Transform* camera = m ? m->cameraTransform.Get() : nullptr;
@@ -45,4 +48,12 @@ void ButtonHover::UnHover() {
     Manager* m = Manager::Find();
     if (!m || m->dl_atHomePos) return;
     Glide(*m, std::string(), m->dl_snapbackCameraPos, true);
+}
+
+void ButtonHover::ClearShopDot() {
+    const ShopSlotRefHolder* holder = shopRef.Get();
+    const engine::SceneObject* dot = holder ? holder->notif.Get() : nullptr;
+    if (!dot || !dot->activeSelf()) return;
+    if (Manager* m = Manager::Find())
+        m->ShopNotificationRemove(&holder->transform(), notification_Building, notification_ItemRef, notification_BuildingRef);
 }

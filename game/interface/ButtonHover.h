@@ -13,6 +13,9 @@ namespace engine {
 class Button;
 class SceneObject;
 }  // namespace engine
+class ShopSlotRefHolder;
+struct BuildingData;
+struct Item;
 
 class ButtonHover : public engine::Component {
 public:
@@ -32,6 +35,14 @@ public:
     bool moveCameraOnHover = false;
     engine::Vec3 cameraWorldPosOfHover;
     std::string destroyHover_buildingName;
+    // A shop entry: its references, and (once its identity is handed over) that it is one, what
+    // it sells and whether that is a building. Entering an entry that shows its dot clears it.
+    engine::Ref<ShopSlotRefHolder> shopRef;
+    bool shopSlotForHoverCheck = false;
+    bool shopButton = false;
+    bool notification_Building = false;
+    const Item* notification_ItemRef = nullptr;
+    const BuildingData* notification_BuildingRef = nullptr;
 
     ButtonHover() = default;
     ButtonHover(const ButtonHover&) = default;
@@ -44,4 +55,7 @@ public:
 
     void Hover();
     void UnHover();
+
+private:
+    void ClearShopDot();
 };

@@ -12,6 +12,9 @@ void Journal::OnCreated() { instance = engine::Ref<Journal>(this); }
 // Built with the journal window.
 void Journal::StartStuff() {}
 
+// Built with the journal's plant pages.
+void Journal::CheckPlants() {}
+
 void Journal::UpAchievementStat(AchievementStat stat, int amount, bool set) {
     Journal* journal = instance.Get();
     if (!journal) {

@@ -32,6 +32,8 @@ public:
     void OnCreated() override;
     // Prepares the journal once at start-up.
     virtual void StartStuff();
+    // Refreshes the plant pages after a new item entered the shop.
+    virtual void CheckPlants();
 
     // The only way a statistic changes: adds amount (at least 1), or with set stores it. It
     // reaches the journal instance (else the first in the scene) through StatAdjusted.

@@ -1,7 +1,11 @@
 // Manager: Menu panels and their motion, scrolling and the canvas fade.
 // Stub bodies do nothing until their feature is built; the feature replaces them here.
-#include "game/farm/Manager.h"
+#include "engine/core/Guard.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/Image.h"
+#include "game/farm/Manager.h"
 
 void Manager::Update_MenuMoveHandler(float /*delta*/) {}
 
@@ -21,7 +25,17 @@ void Manager::InventoryOpenInternal() {}
 // The menus' own behaviour comes with them; until then these do nothing, but for the fade flag.
 void Manager::OpenInventory() {}
 void Manager::OpenLittleGuyMenu() {}
-void Manager::OpenShopMenu() {}
+// The shop window opens and closes with its button and key; the side menus' slide comes with them.
+void Manager::OpenShopMenu() {
+    engine::Guard("OpenShopMenu() : Error, ", [&] {
+        engine::Log::Warning("Open Shop Menu");
+        openShopMenu = !openShopMenu;
+        if (engine::SceneObject* window = shopMenuMain.Get()) window->SetActive(openShopMenu);
+        if (engine::Image* button = shopButton.Get()) button->SetColor(openShopMenu ? ui_highlightedColor : ui_baseColor);
+        CloseOtherMenus("shop");
+        CheckMenu();
+    });
+}
 void Manager::OpenAnimalMenu() {}
 void Manager::Settings_CloseJournal() {}
 void Manager::CloseOtherMenus(const std::string& /*menuToOpen*/) {}

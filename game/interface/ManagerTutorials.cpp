@@ -12,3 +12,6 @@ void Manager::Enable_Tutorial_AxeExpand(bool /*enable*/) {}
 // ---- called by build and destruction mode
 void Manager::Enable_Tutorial_BuildMove(bool /*enable*/) {}
 void Manager::Enable_Tutorial_BuildDestruction(bool /*enable*/) {}
+
+// ---- called by the middle menu: the list tutorial's own object comes with the tutorials
+void Manager::ShowListTutorialClose() { saveShowListTut = true; }

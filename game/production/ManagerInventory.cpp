@@ -278,6 +278,9 @@ void Manager::AddItemDisplayToInventory(const std::shared_ptr<InventoryItem>& it
     stack.hold = Ref<InventorySlotRefHolder>(hold);
     hold.hoverRef->inventorySellUnderlayOb = hold.overlay;
 
+    // A new stack is a stock change too: its seed's quick-pick entry shows the count now.
+    CheckSeedsInMiddleMenu();
+
     // 10. First among its siblings; shown by the next sort when its tab is open.
     row.SetAsFirstSibling();
     const int tab = static_cast<int>(data.itemType);

@@ -102,7 +102,8 @@ engine::Image& StepButton(SceneObject& group, const char* name, Vec2 at, const c
 
 void BuildSelectedItemBox(SceneObject& canvas, Manager& m) {
     auto coin = engine::TextSpriteSheet::Default();
-    if (!coin) {
+    // The engine's own default sheet is empty, never absent.
+    if (!coin || coin->IndexOf("Money") != 0) {
         // The gold coin is entry 0 of every text's inline sprites.
         coin = std::make_shared<const engine::TextSpriteSheet>("Game", std::vector<std::string>{"Money"});
         engine::TextSpriteSheet::SetDefault(coin);

@@ -4,6 +4,7 @@
 #include "game/scene/BuildingScene.h"
 #include "game/scene/FarmContent.h"
 #include "game/scene/FarmPointer.h"
+#include "game/scene/ShopScene.h"
 
 #include <array>
 #include <memory>
@@ -458,6 +459,9 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     // ---- the pointer's own pieces (the market's record and every building's collider come with
     // the buildings).
     BuildFarmPointer(scene, m);
+
+    // ---- the shop window, its button and lists, the quick-pick bars and the hats.
+    BuildShop(scene, m);
 }
 
 engine::SceneDefinition FarmSceneDefinition() {

@@ -41,6 +41,9 @@ struct TinyFarmOptions {
     std::uint32_t seed = 12345;
     // Changes to the scene values before the scene starts (after it is built).
     std::function<void(engine::Scene&, Manager&)> adjust{};
+    // The shop offers nothing at the start (and the hand starts empty); tests that choose what
+    // is on offer themselves set it.
+    bool emptyShop = false;
 };
 
 class TinyFarm {
@@ -64,6 +67,11 @@ public:
                                   };
                               }
                               BuildFarmScene(scene, o);
+                              if (options_.emptyShop) {
+                                  Manager& m = *scene.FindFirst<Manager>(true);
+                                  m.availableItemsForShop.clear();
+                                  m.availableBuildingsForShop.clear();
+                              }
                               if (options_.adjust) options_.adjust(scene, *scene.FindFirst<Manager>(true));
                           }});
     }

@@ -63,7 +63,8 @@ bool SdlLighting::EnsureMap(int w, int h) {
 
 void SdlLighting::Apply(World& world, const Matrix4x4& worldToPixel, float pixelsPerUnit) {
     lights_ = 0;
-    const std::vector<Light2D*> lights = world.scene().FindAll<Light2D>();
+    world.scene().FindAll(found_);
+    const std::vector<Light2D*>& lights = found_;
     Color ambient(0, 0, 0, 1);
     for (const Light2D* l : lights) {
         if (!l->isActiveAndEnabled()) continue;

@@ -40,6 +40,7 @@ private:
     SDL_Texture* map_ = nullptr;
     int mapW_ = 0, mapH_ = 0;
     std::array<SDL_Texture*, kFalloffSteps + 1> falloff_{};
+    std::vector<Light2D*> found_;  // the scene's lights, kept between frames
     int lights_ = 0;
 };
 

@@ -112,4 +112,39 @@ TEST(Transform, ChangeCountRisesOnEveryMove) {
     EXPECT_GE(Transform::changeCount(), before + 3);
 }
 
+TEST(Transform, PlacementStampCoversTheSubtreeOfEveryMoveAndNewParent) {
+    TestWorld world;
+    Transform& root = world.scene().CreateObject("root").transform();
+    Transform& mid = world.scene().CreateObject("mid", &root.object()).transform();
+    Transform& leaf = world.scene().CreateObject("leaf", &mid.object()).transform();
+    Transform& aside = world.scene().CreateObject("aside").transform();
+    std::uint64_t read = Transform::changeCount();
+    // Whether the transform may have moved since `read`, then read again.
+    auto movedSince = [&read](const Transform& t) { return t.placementStamp() > read; };
+
+    root.SetPosition({1, 2, 0});
+    EXPECT_TRUE(movedSince(leaf));
+    EXPECT_TRUE(movedSince(mid));
+    EXPECT_FALSE(movedSince(aside));
+    read = Transform::changeCount();
+    mid.SetLocalScale({2, 2, 1});
+    EXPECT_TRUE(movedSince(leaf));
+    EXPECT_FALSE(movedSince(root));
+    read = Transform::changeCount();
+    leaf.SetLocalRotation(Quaternion::Euler(0, 0, 30));
+    EXPECT_TRUE(movedSince(leaf));
+    EXPECT_FALSE(movedSince(mid));
+    read = Transform::changeCount();
+    mid.SetParent(&aside, false);
+    EXPECT_TRUE(movedSince(leaf));
+    EXPECT_FALSE(movedSince(aside));
+    read = Transform::changeCount();
+    aside.SetLocalPosition({0, 1, 0});
+    EXPECT_TRUE(movedSince(leaf)) << "the moves of a parent that had no children before reach them";
+    read = Transform::changeCount();
+    aside.object().SetName("renamed");
+    mid.SetSiblingIndex(0);
+    EXPECT_FALSE(movedSince(leaf)) << "nothing that places it changed";
+}
+
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/math/Vec2i.h"
 #include "engine/math/Vec3.h"
@@ -67,6 +69,62 @@ TEST(GridGraph, AreasFollowWallsAndRegionUpdates) {
     g.asked = 0;
     EXPECT_FALSE(g.graph.UpdateRegion({10.0f, 10.0f, 0.0f}, {12.0f, 12.0f, 0.0f}));
     EXPECT_EQ(g.asked, 0);
+}
+
+TEST(GridGraph, ManyRegionUpdatesThenAQueryAnswerAsAFreshScan) {
+    // Buildings placed and taken away one region update each; at checkpoints every area answer
+    // is compared with a graph scanned afresh over the same walls.
+    std::mt19937 rng(5u);
+    std::set<std::pair<int, int>> walls;
+    auto provider = [&walls](const GridNodeCell& c) { return walls.count({c.cell.x, c.cell.y}) == 0; };
+    GridGraph graph({0.0f, 0.0f, 0.0f}, 30, 20);
+    graph.SetWalkabilityProvider(provider);
+    graph.Scan();
+    for (int round = 0; round < 6; ++round) {
+        for (int k = 0; k < 60; ++k) {
+            const int x = static_cast<int>(rng() % 30), y = static_cast<int>(rng() % 20);
+            const int w = 1 + static_cast<int>(rng() % 3), h = 1 + static_cast<int>(rng() % 3);
+            const bool place = rng() % 3 != 0;
+            for (int i = x; i < x + w; ++i)
+                for (int j = y; j < y + h; ++j) {
+                    if (place) walls.insert({i, j});
+                    else walls.erase({i, j});
+                }
+            const auto version = graph.version();
+            const bool changed = graph.UpdateRegion({x + 0.1f, y + 0.1f, 0.0f}, {x + w - 0.1f, y + h - 0.1f, 0.0f});
+            EXPECT_EQ(graph.version(), changed ? version + 1 : version);
+        }
+        SCOPED_TRACE(round);
+        GridGraph fresh({0.0f, 0.0f, 0.0f}, 30, 20);
+        fresh.SetWalkabilityProvider(provider);
+        fresh.Scan();
+        // Each round's first question needs the areas: reachability, nearest in an area, or
+        // the areas themselves; then every answer is compared.
+        const Vec3 probe{static_cast<float>(rng() % 300) / 10.0f, static_cast<float>(rng() % 200) / 10.0f, 0.0f};
+        auto reachability = [&] {
+            const int n = fresh.nodeCount();
+            for (int i = 0; i < n; ++i) {
+                const int j = (i * 37 + 11) % n;
+                ASSERT_EQ(graph.IsPathPossible(i, j), fresh.IsPathPossible(i, j)) << "nodes " << i << ", " << j;
+            }
+        };
+        auto nearest = [&] {
+            for (int area = 1; area <= fresh.areaCount(); ++area) {
+                std::vector<int> ties, freshTies;
+                ASSERT_EQ(graph.NearestInArea(probe, area, &ties), fresh.NearestInArea(probe, area, &freshTies));
+                ASSERT_EQ(ties, freshTies);
+            }
+        };
+        auto areas = [&] {
+            ASSERT_EQ(graph.areaCount(), fresh.areaCount());
+            for (int i = 0; i < fresh.nodeCount(); ++i) ASSERT_EQ(graph.Area(i), fresh.Area(i)) << "node " << i;
+        };
+        if (round % 3 == 0) reachability();
+        if (round % 3 == 1) nearest();
+        areas();
+        reachability();
+        nearest();
+    }
 }
 
 TEST(GridGraph, GetNearestWalkableTakesNearestCentreThenLowerIndex) {

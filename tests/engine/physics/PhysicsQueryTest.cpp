@@ -214,3 +214,62 @@ TEST_F(PhysicsQueryTest, OverlapBoxFindsCollidersTouchingTheBoxWithTheSameOrderA
     EXPECT_EQ(Physics::OverlapBox({3.5f, 3.5f}, {0.5f, 0.5f}, obstacles).collider->object().name(), "newer");
     Layers::Reset();
 }
+
+TEST_F(PhysicsQueryTest, ShapesFollowEveryChangeAboveThemAndTheirOwnSettings) {
+    // root > mid > leaf; the leaf's unit box sits at (1, 0) from the case's origin. Each case
+    // queries first (the shapes are read), changes one thing, then asks at the new and the old
+    // place.
+    struct Rig {
+        SceneObject* root;
+        SceneObject* mid;
+        SceneObject* other;  // a second root, 50 above
+        BoxCollider* box;
+    };
+    struct Case {
+        const char* name;
+        void (*change)(Rig&);
+        Vec2 now;      // relative to the case's origin
+        bool oldGone;  // the old place (1, 0) no longer holds it
+        // When set, the change is made while the collider is hidden this way (queries miss it
+        // meanwhile), and it is shown again after.
+        void (*show)(Rig&, bool) = nullptr;
+    };
+    const auto moveRootUp = [](Rig& r) { r.root->transform().SetPosition(r.root->transform().position() + Vec3(0, 50, 0)); };
+    const Case cases[] = {
+        {"root moved", moveRootUp, {1, 50}, true},
+        {"mid scaled", [](Rig& r) { r.mid->transform().SetLocalScale({3, 3, 1}); }, {4.2f, 0}, true},
+        {"root turned", [](Rig& r) { r.root->transform().SetLocalEulerAngles({0, 0, 90}); }, {0, 1}, true},
+        {"leaf re-parented", [](Rig& r) { r.box->transform().SetParent(&r.other->transform(), false); }, {1, 50}, true},
+        {"mid re-parented", [](Rig& r) { r.mid->transform().SetParent(&r.other->transform(), false); }, {1, 50}, true},
+        {"size changed", [](Rig& r) { r.box->SetSize({6, 1}); }, {3.8f, 0}, false},
+        {"offset changed", [](Rig& r) { r.box->SetOffset({0, 5}); }, {1, 5}, true},
+        {"moved while disabled", moveRootUp, {1, 50}, true, [](Rig& r, bool on) { r.box->SetEnabled(on); }},
+        {"moved while inactive", moveRootUp, {1, 50}, true, [](Rig& r, bool on) { r.mid->SetActive(on); }},
+    };
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 1000.0f;
+        Rig r;
+        r.root = &world.scene().CreateObject("root");
+        r.root->transform().SetPosition({x, 0, 0});
+        r.other = &world.scene().CreateObject("other");
+        r.other->transform().SetPosition({x, 50, 0});
+        r.mid = &r.root->CreateChild("mid");
+        SceneObject& leaf = r.mid->CreateChild("leaf");
+        leaf.transform().SetLocalPosition({1, 0, 0});
+        r.box = &leaf.AddComponent<BoxCollider>();
+        ASSERT_TRUE(Pointer({x + 1, 0}));
+        ASSERT_FALSE(Pointer({x + c.now.x, c.now.y}));
+        if (c.show) c.show(r, false);
+        c.change(r);
+        if (c.show) {
+            ASSERT_FALSE(Pointer({x + c.now.x, c.now.y}));
+            c.show(r, true);
+        }
+        const RaycastHit hit = Pointer({x + c.now.x, c.now.y});
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit.collider.Get(), r.box);
+        EXPECT_EQ(static_cast<bool>(Pointer({x + 1, 0})), !c.oldGone);
+    }
+}

@@ -151,6 +151,64 @@ TEST_F(RenderFixture, NestedGroupSortAtRootLeavesTheOuterGroup) {
     EXPECT_EQ(Order(), (std::vector<std::string>{"inner-member", "loose", "outer-member"}));
 }
 
+TEST_F(RenderFixture, GroupsFollowReparentingAndGroupsMadeOrRemovedBetweenBuilds) {
+    using Names = std::vector<std::string>;
+    MakeRenderer("above", {0, 2, 0});
+    MakeRenderer("below", {0, -2, 0});
+    // A group elsewhere keeps the groups in play while the others come and go.
+    world.scene().CreateObject("sign").AddComponent<SortingGroup>();
+    SceneObject& building = world.scene().CreateObject("building");  // y 0
+    building.AddComponent<SortingGroup>();
+    auto& roof = MakeRenderer("roof", {0, 5, 0});
+    EXPECT_EQ(Order(), (Names{"roof", "above", "below"}));
+    roof.transform().SetParent(&building.transform());
+    EXPECT_EQ(Order(), (Names{"above", "roof", "below"})) << "sorts at the group's y";
+    roof.transform().SetParent(nullptr);
+    EXPECT_EQ(Order(), (Names{"roof", "above", "below"}));
+
+    // An ancestor moved under the group takes its renderers along.
+    SceneObject& yard = world.scene().CreateObject("yard");
+    yard.transform().SetPosition({0, -5, 0});
+    MakeRenderer("shed", {0, 3, 0}, &yard);
+    EXPECT_EQ(Order(), (Names{"roof", "shed", "above", "below"}));
+    yard.transform().SetParent(&building.transform());
+    EXPECT_EQ(Order(), (Names{"roof", "above", "shed", "below"}));
+
+    building.RemoveComponentImmediate(*building.GetComponent<SortingGroup>());
+    EXPECT_EQ(Order(), (Names{"roof", "shed", "above", "below"})) << "a removed group no longer holds it";
+    yard.AddComponent<SortingGroup>();
+    yard.AddComponent<SortingGroup>().SetSortingOrder(-1);  // waits behind the first
+    EXPECT_EQ(Order(), (Names{"roof", "above", "below", "shed"})) << "a new group on an ancestor, at y -5";
+    yard.RemoveComponentImmediate(*yard.GetComponent<SortingGroup>());
+    EXPECT_EQ(Order(), (Names{"shed", "roof", "above", "below"})) << "the object's second group takes over";
+    world.scene().Destroy(*yard.GetComponent<SortingGroup>());
+    world.StepFrame();
+    EXPECT_EQ(Order(), (Names{"roof", "shed", "above", "below"}));
+}
+
+TEST_F(RenderFixture, DeeplyNestedGroupsSortByTheOutermostActiveOnes) {
+    using Names = std::vector<std::string>;
+    MakeRenderer("high", {0, 3, 0});  // sorts at its centre, y 4
+    MakeRenderer("low", {0, -3, 0});  // y -2
+    // Seven groups one inside the other, all at y 0 but the innermost at y 5.
+    std::vector<SortingGroup*> groups;
+    SceneObject* parent = nullptr;
+    for (int i = 0; i < 7; ++i) {
+        SceneObject& o = world.scene().CreateObject("g" + std::to_string(i), parent);
+        groups.push_back(&o.AddComponent<SortingGroup>());
+        parent = &o;
+    }
+    parent->transform().SetPosition({0, 5, 0});
+    MakeRenderer("deep", {0, 5, 0}, parent);
+    EXPECT_EQ(Order(), (Names{"high", "deep", "low"}));
+    groups[0]->SetSortingOrder(1);
+    EXPECT_EQ(Order(), (Names{"high", "low", "deep"})) << "the outermost group decides";
+    groups[0]->SetEnabled(false);
+    EXPECT_EQ(Order(), (Names{"high", "deep", "low"})) << "then the next one out";
+    groups[6]->SetSortAtRoot(true);
+    EXPECT_EQ(Order(), (Names{"deep", "high", "low"})) << "the innermost at y 5 leaves the others";
+}
+
 TEST_F(RenderFixture, WorldBoundsFollowTransformAndFlips) {
     auto& r = MakeRenderer("tree", {3, 4, 0});
     EXPECT_EQ(r.bounds().center, Vec3(3, 5, 0));

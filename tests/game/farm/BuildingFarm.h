@@ -61,6 +61,8 @@ public:
     explicit BuildingFarm(int gold = 300, TinyFarmOptions options = {})
         : farm_([&] {
               options.addManager = [](engine::SceneObject& ob) -> Manager& { return ob.AddComponent<BuildSpy>(); };
+              // Buildings are chosen by hand here, and the hand starts empty.
+              options.emptyShop = true;
               return std::move(options);
           }()) {
         if (m().Started()) m().SetGoldCurrency(gold);

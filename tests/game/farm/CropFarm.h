@@ -90,7 +90,9 @@ public:
                                     return ob.AddComponent<SpyManager>();
                                 },
                                 .seed = options.seed,
-                                .adjust = std::move(options.adjust)}) {}
+                                .adjust = std::move(options.adjust),
+                                // The crop road's tests choose the seeds on offer themselves.
+                                .emptyShop = true}) {}
 
     engine::TestWorld& world() { return farm_.world(); }
     engine::Scene& scene() { return farm_.scene(); }

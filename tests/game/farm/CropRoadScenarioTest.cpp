@@ -1,40 +1,44 @@
-// The crop road so far, played headless on the tiny farm: buy seeds, hold and place one, plant
-// it, water it (again whenever it dries, as a worker would), and let the physics steps grow it
-// to harvest through every picture of its record.
+// The crop road so far, played headless on the tiny farm: buy seeds in the shop, hold and place
+// one, plant it, water it (again whenever it dries, as a worker would), and let the physics steps
+// grow it to harvest through every picture of its record.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
 #include "game/farm/Manager.h"
 #include "game/workers/ItemHeld.h"
+#include "tests/game/TinyFarm.h"
 #include "tests/game/farm/CropFarm.h"
 
 using engine::Vec2i;
 using engine::Vec3;
 
 TEST(CropRoadScenario, BoughtSeedIsPlacedPlantedWateredAndGrowsToHarvest) {
-    CropFarm farm;
-    Manager& m = farm.m();
+    TinyFarm farm;
+    Manager& m = farm.manager();
     const Item& seed = CropFarm::ItemById("wheat_seed");
     const PlantData& wheat = *seed.FirstLinkedPlant();
-    m.availableItemsForShop = {&seed};
     m.SetGoldCurrency(10);
 
-    // Buy three seeds: the gold falls by their cost and they are stocked.
-    const int before = m.GoldCurrency();
-    m.SetGoldCurrency(m.GoldCurrency() - 3 * seed.cost);
-    m.AddItems({ItemHeld{&seed, {}}}, true, 3);
-    EXPECT_EQ(m.GoldCurrency(), before - 3 * seed.cost);
+    // Three seeds bought from the shop's wheat entry: the gold falls by their cost, they are
+    // stocked and the seed is in hand.
+    engine::SceneObject* entry = nullptr;
+    for (std::size_t i = 0; i < m.shopItems.size(); ++i) {
+        if (m.shopItems[i].itemRef == &seed) entry = m.shopSlots[i].Get();
+    }
+    ASSERT_NE(entry, nullptr) << "a new farm's shop sells wheat seeds";
+    m.ChangeAmountToBuy(2);
+    entry->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(m.GoldCurrency(), 10 - 3 * seed.cost);
     EXPECT_TRUE(m.goldSpend);
     ASSERT_NE(m.FindStack(&seed), nullptr);
     EXPECT_EQ(m.FindStack(&seed)->amountInStack, 3);
-
-    // Take the seed in hand and place one on the dry soil at (3, 2).
-    m.GrabPlant(1);
-    ASSERT_NE(m.plantToPlant, nullptr);
     EXPECT_EQ(m.plantToPlant, m.FindStack(&seed));
-    const auto cell = farm.Cell(3, 2);
+
+    // Place one on the dry soil at (3, 2).
+    const auto cell = m.GetFarmTileAt(3, 2);
     ASSERT_TRUE(m.IsPlantable(cell.get()));
     m.CreateSeedObject(cell, &wheat, Vec3(3.5f, 2.5f, 0.0f), true, 0.02f, false, nullptr);
     m.RemoveItemFromInventory(&seed, 1, true);

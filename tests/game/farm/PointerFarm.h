@@ -223,6 +223,8 @@ public:
 private:
     static TinyFarmOptions WithPointerManager(TinyFarmOptions o) {
         o.addManager = [](engine::SceneObject& ob) -> Manager& { return ob.AddComponent<PointerManager>(); };
+        // The pointer's tests choose what is on offer; the hand starts empty.
+        o.emptyShop = true;
         return o;
     }
 };

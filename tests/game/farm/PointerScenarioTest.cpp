@@ -31,7 +31,8 @@ using engine::Vec3;
 namespace {
 
 struct Scenario {
-    TinyFarm farm;
+    // The scenario stocks its own seeds; the hand starts empty.
+    TinyFarm farm{{.emptyShop = true}};
     Manager& m = farm.manager();
 
     void PointAt(Vec2 world) {

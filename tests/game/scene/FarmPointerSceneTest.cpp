@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/text/RichText.h"
 #include "game/farm/BuildingRef.h"
+#include "engine/text/TextSpriteSheet.h"
 #include "game/farm/Manager.h"
 #include "game/interface/ButtonHover.h"
 #include "game/interface/CursorHandler.h"
@@ -28,7 +29,7 @@
 #include "tests/game/TinyFarm.h"
 
 TEST(FarmPointerScene, WiresTheHighlighterRingBoxAndColours) {
-    TinyFarm farm;
+    TinyFarm farm({.emptyShop = true});
     farm.Step();
     Manager& m = farm.manager();
 
@@ -52,6 +53,10 @@ TEST(FarmPointerScene, WiresTheHighlighterRingBoxAndColours) {
     EXPECT_TRUE(m.cs_DisplayHover && m.cs_DisplayHoverDuplicate && m.cs_EHover && m.cs_QHover && m.cs_HolderOb);
     EXPECT_TRUE(m.mm_countOrCostText && m.mm_countOrCostTextShadow && m.mm_countOrCostTextDuplicate);
     EXPECT_TRUE(m.mm_SelectedSeedGroup);
+    // "<sprite=0>" in every text is the gold coin (the engine's own default sheet is empty).
+    ASSERT_NE(engine::TextSpriteSheet::Default(), nullptr);
+    EXPECT_EQ(engine::TextSpriteSheet::Default()->IndexOf("Money"), 0);
+    EXPECT_EQ(m.mm_countOrCostText->spriteSheet(), engine::TextSpriteSheet::Default());
     EXPECT_EQ(m.cs_displayBox->sprite(), m.cs_EmptyDisplaySprite) << "the empty hand is shown";
     EXPECT_TRUE(m.ui_circleBase);
     ASSERT_TRUE(m.unlitSprite);

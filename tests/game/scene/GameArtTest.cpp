@@ -30,6 +30,7 @@
 #include "game/farm/DoorFunctionality.h"
 #include "game/scene/BuildingCatalogue.h"
 #include "game/shared/BuildingData.h"
+#include "game/shared/CosmeticData.h"
 #include "game/shared/PlantData.h"
 #include "tests/tools/AtlasFacts.h"
 
@@ -95,6 +96,9 @@ TEST_F(GameArtTest, TheFarmStartsWithRealArtForEverySpriteItsSceneAndContentName
         }
         scene.Instantiate(m.destructionListTemplate);
         scene.Instantiate(m.destructionListBackgroundTemplate);
+        // A shop entry and a quick-pick entry.
+        scene.Instantiate(m.templateShopSlotObject);
+        scene.Instantiate(m.template_displayWithinSeedPopup);
         for (const auto& s : m.sortingVisibility) Placeholders(s, "edit-layer toggle", missing);
         for (const auto& s : m.focusButtonCheckBoxes) Placeholders(s, "check box", missing);
         if (PopupController* popups = scene.FindFirst<PopupController>()) {
@@ -134,6 +138,7 @@ TEST_F(GameArtTest, TheFarmStartsWithRealArtForEverySpriteItsSceneAndContentName
             Placeholders(p->treeShadowSprite, p->name, missing);
         }
     for (const Item* item : content.LoadAll<Item>("Items")) Placeholders(item->displaySprite, item->itemName, missing);
+    for (const CosmeticData* hat : content.LoadAll<CosmeticData>("Cosmetics")) Placeholders(hat->mainSprite, hat->name, missing);
 
     std::sort(missing.begin(), missing.end());
     missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
