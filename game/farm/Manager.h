@@ -1648,6 +1648,22 @@ public:
     bool noLoadNSave = false;
     bool noSave = false;
 
+    // ================================================================== worker life (workers/ManagerWorkerLife.cpp)
+    // The player has locked in a worker creator once (kept in the settings record).
+    bool startedProductionOfFellaCreator = false;
+    // The small dust puffs of a walking worker's feet.
+    engine::Ref<engine::ParticleEmitter> particle_FootDust;
+    // The sides the description pop-up may be forced to open to.
+    enum class DPForceSide { NoForce = 0, Up, Down, Left, Right };
+    bool dp_forceUp = false, dp_forceDown = false, dp_forceLeft = false, dp_forceRight = false;
+    // Forces the side the description pop-up opens to (only that side's flag set; NoForce clears all).
+    void DP_ForceSide(DPForceSide side);
+    // ---- waiting for the progress goals and achievements: the wildflower petal drops ----
+    virtual void AddFlowerPetalTime(float delta, engine::Vec3 callPos);
+    // ---- waiting for the ambient creatures: sprite particles around a plant in its colours ----
+    virtual void MassSpawnParticles(int particleAmount, engine::Vec3 pos, float height, float radius, float velocity,
+                                    const PlantData* dataRef);
+
 private:
     // The selected-item box's count text, built in place each frame (its room is kept).
     std::string cs_countText_;
