@@ -17,7 +17,7 @@
 #include "game/production/CompostHeap.h"
 #include "game/production/Sprinkler.h"
 #include "game/production/TreeTapController.h"
-#include "game/workers/PersonCreator.h"
+#include "game/scene/WorkerCreatorTemplate.h"
 
 using engine::Color;
 using engine::SceneObject;
@@ -106,7 +106,7 @@ void AddKindComponent(SceneObject& root, Kind kind) {
         case Kind::Sprinkler: root.AddComponent<Sprinkler>(); break;
         case Kind::TreeTap: root.AddComponent<TreeTapController>(); break;
         case Kind::CompostHeap: root.AddComponent<CompostHeap>(); break;
-        case Kind::PersonCreator: root.AddComponent<PersonCreator>(); break;
+        case Kind::PersonCreator: BuildPersonCreator(root); break;
         case Kind::AutoSeeder: root.AddComponent<AutoSeeder>(); break;
         case Kind::Beehive: root.AddComponent<Beehive>(); break;
     }

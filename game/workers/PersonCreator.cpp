@@ -80,7 +80,13 @@ Manager* PersonCreator::TheManager() {
     return m;
 }
 
-void PersonCreator::OnCreated() { RegisterOperation(kEjectMaterials, &PersonCreator::EjectMaterials); }
+void PersonCreator::OnCreated() {
+    RegisterOperation(kEjectMaterials, &PersonCreator::EjectMaterials);
+    // The panel's controls.
+    RegisterOperation("SelectNextGuy", &PersonCreator::SelectNextGuy);
+    RegisterOperation("LockIn", &PersonCreator::LockIn);
+    RegisterOperation("Eject", &PersonCreator::Eject);
+}
 
 void PersonCreator::OnSceneStart() {
     if (!allTypesOfGuys.empty()) {
