@@ -29,11 +29,11 @@ using engine::Vec3;
 
 namespace {
 
-// The panel is laid out in art pixels: sixteen to a world unit.
-constexpr float kPanelScale = 1.0f / 16.0f;
-// The panel's origin, a little above the building's middle: the panel clears the roof above it
-// and, moved down for a creator high on the farm, the foundations below it.
-constexpr float kPanelOrigin = 0.9f;
+// The panel's units: 24 to a world unit.
+constexpr float kPanelScale = 1.0f / 24.0f;
+// The panel's origin, the building's middle: the panel clears the roof above it and, moved down
+// for a creator high on the farm, the foundations below it.
+constexpr float kPanelOrigin = 0.44f;
 constexpr float kFontSize = 5.0f;
 constexpr float kSmallFontSize = 4.0f;
 const Color kTextColor(0.97f, 0.94f, 0.86f, 1.0f);
@@ -78,24 +78,24 @@ struct Side {
 };
 
 Side MaterialSide(SceneObject& parent, const char* name, float x) {
-    SceneObject& slot = Picture(parent, name, Vec2(x, 0.0f), Vec2(16.0f, 16.0f), "ui_creatorSlot").object();
-    engine::Image& display = Picture(slot, "Display", Vec2(0.0f, 0.0f), Vec2(14.0f, 14.0f), nullptr);
+    SceneObject& slot = Picture(parent, name, Vec2(x, 0.0f), Vec2(12.0f, 12.0f), "ui_creatorSlot").object();
+    engine::Image& display = Picture(slot, "Display", Vec2(0.0f, 0.0f), Vec2(10.0f, 10.0f), nullptr);
     display.SetColor(kFillDim);
-    engine::Image& progress = Picture(slot, "Progress", Vec2(0.0f, 0.0f), Vec2(14.0f, 14.0f), nullptr);
+    engine::Image& progress = Picture(slot, "Progress", Vec2(0.0f, 0.0f), Vec2(10.0f, 10.0f), nullptr);
     progress.SetType(engine::ImageType::Filled);
     progress.SetFillMethod(engine::FillMethod::Vertical);
     progress.SetFillAmount(0.0f);
-    SceneObject& check = Picture(slot, "CheckMark", Vec2(6.0f, -5.0f), Vec2(12.0f, 10.0f), "ui_creatorCheck").object();
+    SceneObject& check = Picture(slot, "CheckMark", Vec2(4.0f, -4.0f), Vec2(8.0f, 7.0f), "ui_creatorCheck").object();
     check.SetActive(false);
     return {&display, &progress, &check};
 }
 
 SceneObject& Hint(SceneObject& parent, const char* name, const char* key, Vec3 handAt) {
-    RectTransform& hint = UiRect(parent, name, Vec2(0.0f, 0.0f), Vec2(80.0f, 12.0f));
+    RectTransform& hint = UiRect(parent, name, Vec2(0.0f, 0.0f), Vec2(80.0f, 10.0f));
     // Child 0: the pointing hand, placed from the hint vectors.
-    RectTransform& hand = static_cast<RectTransform&>(Picture(hint.object(), "Pointer", Vec2(0.0f, 0.0f), Vec2(13.0f, 11.0f), "ui_creatorHint").transform());
+    RectTransform& hand = static_cast<RectTransform&>(Picture(hint.object(), "Pointer", Vec2(0.0f, 0.0f), Vec2(8.0f, 7.0f), "ui_creatorHint").transform());
     hand.SetLocalPosition(handAt);
-    Translated(Text(hint.object(), "Text", Vec2(0.0f, 12.0f), Vec2(90.0f, 8.0f), kSmallFontSize), key);
+    Translated(Text(hint.object(), "Text", Vec2(0.0f, 4.0f), Vec2(90.0f, 6.0f), kSmallFontSize), key);
     hint.object().SetActive(false);
     return hint.object();
 }
@@ -156,24 +156,24 @@ void BuildPersonCreator(SceneObject& root) {
 
     // The kind picker.
     RectTransform& panel = UiRect(canvasOb, "ShowUIParent", Vec2(0.0f, 0.0f), Vec2(80.0f, 80.0f));
-    Picture(panel.object(), "Frame", Vec2(0.0f, 36.0f), Vec2(72.0f, 46.0f), "ui_creatorPanel");
+    Picture(panel.object(), "Frame", Vec2(0.0f, 38.0f), Vec2(64.0f, 38.0f), "ui_creatorPanel");
     RectTransform& unlocked = UiRect(panel.object(), "NonLockedParent", Vec2(0.0f, 0.0f), Vec2(80.0f, 80.0f));
-    PanelButton(unlocked.object(), "PreviousKind", Vec2(-30.0f, 45.0f), Vec2(8.0f, 14.0f), "ui_creatorArrow")
+    PanelButton(unlocked.object(), "PreviousKind", Vec2(-26.0f, 49.0f), Vec2(6.0f, 10.0f), "ui_creatorArrow")
         .onClick.AddPersistentListener(creator, "SelectNextGuy", -1);
-    engine::Button& next = PanelButton(unlocked.object(), "NextKind", Vec2(30.0f, 45.0f), Vec2(8.0f, 14.0f), "ui_creatorArrow");
+    engine::Button& next = PanelButton(unlocked.object(), "NextKind", Vec2(26.0f, 49.0f), Vec2(6.0f, 10.0f), "ui_creatorArrow");
     next.transform().SetLocalScale(Vec3(-1.0f, 1.0f, 1.0f));
     next.onClick.AddPersistentListener(creator, "SelectNextGuy", 1);
-    creator.personDisplay = Ref<engine::Image>(Picture(unlocked.object(), "PersonDisplay", Vec2(-14.0f, 47.0f), Vec2(16.0f, 19.0f), "Worker_Idle0_0"));
-    engine::RichText& carry = Text(unlocked.object(), "CarryText", Vec2(10.0f, 51.0f), Vec2(36.0f, 7.0f), kSmallFontSize);
-    engine::RichText& speed = Text(unlocked.object(), "SpeedText", Vec2(10.0f, 43.0f), Vec2(36.0f, 7.0f), kSmallFontSize);
+    creator.personDisplay = Ref<engine::Image>(Picture(unlocked.object(), "PersonDisplay", Vec2(-13.0f, 49.0f), Vec2(10.0f, 12.0f), "Worker_Idle0_0"));
+    engine::RichText& carry = Text(unlocked.object(), "CarryText", Vec2(6.0f, 52.0f), Vec2(30.0f, 5.0f), kSmallFontSize);
+    engine::RichText& speed = Text(unlocked.object(), "SpeedText", Vec2(6.0f, 46.0f), Vec2(30.0f, 5.0f), kSmallFontSize);
     creator.carryText = Ref<engine::RichText>(carry);
     creator.speedText = Ref<engine::RichText>(speed);
     creator.carryTranslate = Ref<Translator>(Translated(carry, "ui.personcreator.carry"));
     creator.speedTranslate = Ref<Translator>(Translated(speed, "ui.personcreator.speed"));
     creator.nonLockedParent = Ref<SceneObject>(unlocked.object());
 
-    SceneObject& lockBack = Picture(panel.object(), "LockInBackground", Vec2(20.0f, 23.0f), Vec2(20.0f, 20.0f), "ui_creatorLockBack").object();
-    engine::Button& lock = PanelButton(panel.object(), "LockInButton", Vec2(20.0f, 23.0f), Vec2(14.0f, 14.0f), "ui_focusBox_0");
+    SceneObject& lockBack = Picture(panel.object(), "LockInBackground", Vec2(22.0f, 33.0f), Vec2(12.0f, 12.0f), "ui_creatorLockBack").object();
+    engine::Button& lock = PanelButton(panel.object(), "LockInButton", Vec2(22.0f, 33.0f), Vec2(9.0f, 9.0f), "ui_focusBox_0");
     lock.onClick.AddPersistentListener(creator, "LockIn");
     auto& lockHover = lock.object().AddComponent<ButtonHover>();
     lockHover.hoverText = PersonCreator::kLockInText;
@@ -181,7 +181,7 @@ void BuildPersonCreator(SceneObject& root) {
     creator.lockInButtonImage = Ref<engine::Image>(lock.object().GetComponent<engine::Image>());
     creator.lockInHover = Ref<ButtonHover>(lockHover);
     creator.lockInButtonBackground = Ref<SceneObject>(lockBack);
-    engine::Button& eject = PanelButton(panel.object(), "EjectButton", Vec2(-20.0f, 23.0f), Vec2(14.0f, 14.0f), "ui_creatorEject");
+    engine::Button& eject = PanelButton(panel.object(), "EjectButton", Vec2(-22.0f, 33.0f), Vec2(10.0f, 10.0f), "ui_creatorEject");
     eject.onClick.AddPersistentListener(creator, "Eject");
     auto& ejectHover = eject.object().AddComponent<ButtonHover>();
     ejectHover.hoverText = PersonCreator::kEjectText;
@@ -192,10 +192,10 @@ void BuildPersonCreator(SceneObject& root) {
     creator.showUIParent = Ref<SceneObject>(panel.object());
 
     // The two material sides, bobbing just over the roof.
-    RectTransform& requirements = UiRect(canvasOb, "RequirementParent", Vec2(0.0f, 5.0f), Vec2(40.0f, 20.0f));
-    RectTransform& bob = UiRect(requirements.object(), "RequirementSinHolder", Vec2(0.0f, 0.0f), Vec2(40.0f, 20.0f));
-    const Side gear = MaterialSide(bob.object(), "GearSide", -10.0f);
-    const Side resource = MaterialSide(bob.object(), "ResourceSide", 10.0f);
+    RectTransform& requirements = UiRect(canvasOb, "RequirementParent", Vec2(0.0f, 33.0f), Vec2(30.0f, 14.0f));
+    RectTransform& bob = UiRect(requirements.object(), "RequirementSinHolder", Vec2(0.0f, 0.0f), Vec2(30.0f, 14.0f));
+    const Side gear = MaterialSide(bob.object(), "GearSide", -7.0f);
+    const Side resource = MaterialSide(bob.object(), "ResourceSide", 7.0f);
     const Item* gearItem = creator.gearItemRef;
     for (engine::Image* image : {gear.display, gear.progress}) image->SetSprite(gearItem->displaySprite);
     creator.leftSideDisplay = Ref<engine::Image>(*gear.display);
@@ -204,11 +204,11 @@ void BuildPersonCreator(SceneObject& root) {
     creator.rightSideProgress = Ref<engine::Image>(*resource.progress);
     creator.leftCheckMark = Ref<SceneObject>(*gear.check);
     creator.rightCheckMark = Ref<SceneObject>(*resource.check);
-    engine::RichText& leftText = Text(bob.object(), "LeftProgressText", Vec2(-10.0f, -11.0f), Vec2(18.0f, 6.0f), kSmallFontSize);
+    engine::RichText& leftText = Text(bob.object(), "LeftProgressText", Vec2(-7.0f, 9.0f), Vec2(14.0f, 5.0f), kSmallFontSize);
     leftText.object().SetActive(false);
     creator.leftProgressText = Ref<engine::RichText>(leftText);
-    engine::RichText& shadow = Text(bob.object(), "RightProgressShadow", Vec2(10.5f, -11.5f), Vec2(18.0f, 6.0f), kSmallFontSize, kShadowColor);
-    engine::RichText& rightText = Text(bob.object(), "RightProgressText", Vec2(10.0f, -11.0f), Vec2(18.0f, 6.0f), kSmallFontSize);
+    engine::RichText& shadow = Text(bob.object(), "RightProgressShadow", Vec2(7.4f, 8.6f), Vec2(14.0f, 5.0f), kSmallFontSize, kShadowColor);
+    engine::RichText& rightText = Text(bob.object(), "RightProgressText", Vec2(7.0f, 9.0f), Vec2(14.0f, 5.0f), kSmallFontSize);
     shadow.object().SetActive(false);
     rightText.object().SetActive(false);
     creator.rightProgressText = Ref<engine::RichText>(rightText);
@@ -218,15 +218,15 @@ void BuildPersonCreator(SceneObject& root) {
     creator.requirementSinHolder = Ref<engine::Transform>(bob.transform());
 
     // What storage still lacks.
-    engine::RichText& error = Text(canvasOb, "ErrorObj", Vec2(0.0f, 17.5f), Vec2(90.0f, 14.0f), kFontSize, Color(1.0f, 0.55f, 0.45f, 1.0f));
+    engine::RichText& error = Text(canvasOb, "ErrorObj", Vec2(0.0f, 17.5f), Vec2(80.0f, 10.0f), kFontSize, Color(1.0f, 0.55f, 0.45f, 1.0f));
     auto& errorTranslator = error.object().AddComponent<Translator>();
     error.object().SetActive(false);
     creator.ErrorObj = Ref<SceneObject>(error.object());
     creator.errorTranslator = Ref<Translator>(errorTranslator);
 
     // The first-use hints: click the creator, then lock a kind in.
-    creator.ui_mousePos = Vec3(0.0f, 30.0f, 0.0f);
-    creator.ui_mousePointPos = Vec3(0.0f, -6.0f, 0.0f);
+    creator.ui_mousePos = Vec3(0.0f, 26.0f, 0.0f);
+    creator.ui_mousePointPos = Vec3(0.0f, -5.0f, 0.0f);
     creator.ui_mousePointScal = Vec3(1.0f, -1.0f, 1.0f);
     creator.mousePopupTutorial = Ref<SceneObject>(Hint(canvasOb, "MousePopupTutorial", "ui.personcreator.hint.click", creator.ui_mousePointPos));
     SceneObject& startHint = Hint(canvasOb, "PopupStartProductionTutorial", "ui.personcreator.hint.lockin", Vec3(20.0f, 16.0f, 0.0f));

@@ -24,14 +24,14 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kLabelScale = 1.0f / 16.0f;
-const Color kDust(0.72f, 0.6f, 0.45f, 0.85f);
+constexpr float kLabelScale = 1.0f / 24.0f;
+const Color kDust(0.78f, 0.68f, 0.52f, 0.9f);
 const Color kLabelBack(0.12f, 0.09f, 0.15f, 0.7f);
 const Color kNameColor(0.97f, 0.94f, 0.86f, 1.0f);
 const Color kTaskColor(0.96f, 0.87f, 0.53f, 1.0f);
 
 engine::RichText& LabelText(SceneObject& parent, const char* name, Vec2 at, float size, Color color) {
-    RectTransform& rect = UiRect(parent, name, at, Vec2(60.0f, 7.0f));
+    RectTransform& rect = UiRect(parent, name, at, Vec2(40.0f, 6.0f));
     auto& text = rect.object().AddComponent<engine::RichText>();
     text.SetFontSize(size);
     text.SetColor(color);
@@ -49,13 +49,15 @@ void AttachWorkerLabel(engine::Scene& scene, Manager& m, LittleGuy& guy) {
     canvas.SetSortingOrder(5);
     auto& rect = static_cast<RectTransform&>(ob.transform());
     rect.SetLocalScale(Vec3(kLabelScale, kLabelScale, 1.0f));
-    rect.SetSizeDelta(Vec2(40.0f, 14.0f));
+    rect.SetSizeDelta(Vec2(40.0f, 12.0f));
+    // The box rises from a little over the worker's bubble (the label sits 2 above the worker).
+    rect.SetPivot(Vec2(0.5f, -0.75f));
     ob.AddComponent<engine::Image>().SetColor(kLabelBack);
     Manager::HighlightObject label;
     label.obj = Ref<SceneObject>(ob);
     label.guyRef = Ref<LittleGuy>(guy);
-    label.nameText = Ref<engine::RichText>(LabelText(ob, "Name", Vec2(0.0f, 3.0f), 5.0f, kNameColor));
-    label.taskText = Ref<engine::RichText>(LabelText(ob, "Task", Vec2(0.0f, -3.5f), 4.0f, kTaskColor));
+    label.nameText = Ref<engine::RichText>(LabelText(ob, "Name", Vec2(0.0f, 2.5f), 5.0f, kNameColor));
+    label.taskText = Ref<engine::RichText>(LabelText(ob, "Task", Vec2(0.0f, -3.0f), 4.0f, kTaskColor));
     ob.SetActive(false);
     guy.highlightObject = label;
     m.highlightObjects.push_back(label);
@@ -71,9 +73,9 @@ void BuildWorkerLife(engine::Scene& scene, Manager& m) {
     auto& dust = scene.CreateObject("FootDustParticles").AddComponent<engine::ParticleEmitter>();
     dust.main.playOnAwake = false;
     dust.main.startColor = kDust;
-    dust.main.startLifetime = 0.35f;
-    dust.main.startSpeed = 0.5f;
-    dust.main.startSize = 0.08f;
+    dust.main.startLifetime = 0.45f;
+    dust.main.startSpeed = 0.45f;
+    dust.main.startSize = 0.14f;
     dust.emission.enabled = false;
     dust.shape.radius = 0.06f;
     m.particle_FootDust = Ref<engine::ParticleEmitter>(dust);
