@@ -325,7 +325,7 @@ bool LittleGuy::StopThinkingCheck() {
 
 engine::Routine LittleGuy::KeepSpawningParticlesForPlant(std::shared_ptr<Manager::FarmTileData> data,
                                                           float spawnrate) {
-    if (!data) co_return;
+    if (!data || !data->cropData) co_return;
     const engine::Ref<engine::SpriteRenderer> cropSprite = data->objectRef;
     const PlantData* crop = data->cropData;
     const engine::Ref<engine::Transform> cropTrans =

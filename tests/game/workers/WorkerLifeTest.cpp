@@ -256,6 +256,9 @@ TEST(WorkerHarvestParticles, EveryTwentyOneHundredthsOfASecondUntilTheCropIsGone
         cell->cropData = nullptr;
         f.Step(2);
         EXPECT_FALSE(g.harvestParticleRoutine);
+        // Started on a cell without a crop it ends at once.
+        g.harvestParticleRoutine = g.StartRoutine(g.KeepSpawningParticlesForPlant(cell, 0.21f));
+        EXPECT_FALSE(g.harvestParticleRoutine);
     }
 }
 
