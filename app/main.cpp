@@ -16,6 +16,8 @@
 #include "engine/platform/App.h"
 #include "engine/text/FontRegistry.h"
 #include "game/farm/Manager.h"
+#include "game/save/SaveManager.h"
+#include "game/workers/LittleGuy.h"
 #include "game/interface/GameFonts.h"
 #include "game/scene/FarmScene.h"
 #include "game/scene/GameArt.h"
@@ -86,14 +88,32 @@ bool Parse(int argc, char** argv, Options& o) {
 std::atomic<int> gSignals{0};
 extern "C" void OnSignal(int) { gSignals.fetch_add(1); }
 
+// How long a timed run waits, after its time is up, for the farm to finish its quit save.
+constexpr double kQuitSaveSeconds = 30.0;
+
 // The scene the game runs: the farm (game/scene/FarmScene.h).
 engine::SceneDefinition MainScene() { return FarmSceneDefinition(); }
 
-// One line a script can read: frames run, whether the farm started, and its gold.
+// One line a script can read: frames run, whether the farm started and came from its save, its
+// gold, workers (by name), buildings, crops and play time.
 void PrintFarmSummary(int frames) {
     const Manager* manager = Manager::Find();
-    std::printf("tillfolk: farm frames=%d started=%s gold=%d\n", frames,
-                manager && manager->Started() ? "true" : "false", manager ? manager->GoldCurrency() : 0);
+    const SaveManager* save = SaveManager::instance.Get();
+    std::string workers;
+    int buildings = 0, crops = 0;
+    if (manager) {
+        for (const engine::Ref<LittleGuy>& guy : manager->littleGuys) {
+            if (!guy) continue;
+            if (!workers.empty()) workers += ",";
+            workers += guy->playerSetName;
+        }
+        for (const engine::Ref<engine::SceneObject>& b : manager->allBuildings) buildings += b ? 1 : 0;
+        for (const auto& cell : manager->tileData) crops += cell && !cell->locked && cell->cropData ? 1 : 0;
+    }
+    std::printf("tillfolk: farm frames=%d started=%s loaded=%s gold=%d workers=%s buildings=%d crops=%d playtime=%.2f\n",
+                frames, manager && manager->Started() ? "true" : "false", save && save->loaded ? "true" : "false",
+                manager ? manager->GoldCurrency() : 0, workers.c_str(), buildings, crops,
+                save ? save->playTimeSeconds : 0.0);
 }
 
 #if TILLFOLK_HAVE_SDL
@@ -160,7 +180,12 @@ int RunWindow(const Options& options) {
         // With v-sync the present call waits for the display; otherwise the driver paces.
         driver.SetPacing(!session.vSyncActive());
     });
-    const int frames = driver.Run(options.seconds);
+    int frames = driver.Run(options.seconds);
+    // A timed run ends as a player's quit does: the farm is saved first.
+    if (!world.IsStopped()) {
+        engine::App::RequestQuit();
+        frames += driver.Run(kQuitSaveSeconds);
+    }
     std::printf("tillfolk: ran %.2f s of game time in the window (%d frames)\n",
                 engine::TicksToSeconds(world.frameTicks()), frames);
     return 0;
@@ -203,6 +228,11 @@ int Run(const Options& options) {
         engine::HeadlessDriver driver(world);
         engine::PhaseHookId hook = world.AddPhaseHook(engine::FramePhase::Input, checkSignals, -1000);
         frames = driver.RunFor(options.seconds);
+        // A timed run ends as a player's quit does: the farm is saved first.
+        if (!world.IsStopped()) {
+            engine::App::RequestQuit();
+            frames += driver.RunFor(kQuitSaveSeconds);
+        }
         world.RemovePhaseHook(hook);
     } else {
         engine::RealTimeDriver driver(world);

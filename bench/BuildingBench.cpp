@@ -14,7 +14,7 @@
 #include "engine/platform/App.h"
 #include "game/farm/Manager.h"
 #include "game/save/SaveManager.h"
-#include "game/scene/FarmScene.h"
+#include "bench/OwnedFarmScene.h"
 #include "game/shared/BuildingData.h"
 #include "game/shared/PlantData.h"
 
@@ -31,15 +31,7 @@ public:
         SaveManager::saving = false;
         engine::Random::InitState(1);
         engine::App::SetDataDir(dir_.string());
-        world_.LoadScene({"Main", 0, [](engine::Scene& scene) {
-                              FarmSceneOptions o;
-                              o.layout = FarmLayout::Tiny();
-                              o.layout.farm = {0, 0, kSide, kSide};
-                              o.layout.owned = o.layout.farm;
-                              o.layout.cameraClampX = {0.0f, static_cast<float>(kSide)};
-                              o.layout.cameraClampY = {0.0f, static_cast<float>(kSide)};
-                              BuildFarmScene(scene, o);
-                          }});
+        world_.LoadScene(OwnedFarmScene(kSide));
         world_.StepFrames(30);
         m().SetGoldCurrency(1 << 30);
     }

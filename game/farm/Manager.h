@@ -69,6 +69,7 @@ class CursorHandler;
 class LittleGuy;
 class PlantDataHolder;
 class ProgressRefHolder;
+class ShopSlotRefHolder;
 class Animal;
 class AnimalHome;
 class ButtonHover;
@@ -422,6 +423,8 @@ public:
     virtual void Update_MiddleMenuSlide(float delta);
     virtual void Update_EditLayerPopup();
     virtual void Update_EarlyPopupDismissal(float delta);
+    // The total label's text for amount units at cost each (built again only when they change).
+    void SetMultiBuyCostText(engine::RichText& label, int amount, int cost);
 
     // ------------------------------------------------------------------ area drag, harvest marks (farm/ManagerAreaDrag.cpp)
 
@@ -945,6 +948,8 @@ public:
     // ------------------------------------------------------------------ interface and settings (interface/Manager*.cpp)
 
     virtual void Update_MenuMoveHandler(float delta);
+    // Sets a new panel slide up (registering it in currentlyMoving), or steps a running one.
+    virtual void MoveMenuPolish(MenuMover& mover, float delta);
     virtual void Update_DisplayDescriptionPopup(float delta);
     virtual void AudioFocusVolumeCheck(float delta);
     virtual void Update_ResolutionHandler();
@@ -1095,13 +1100,53 @@ public:
     engine::Ref<ProgressRefHolder> progressRefHolder;
 
     // ---- interface upkeep in the loop ----
+    // The early notice: gone; a press began its slide (its release closes it); seen on this farm
+    // (saved). The pointer over the language selector keeps a press from dismissing it.
     bool earlyPopupClosed = false;
     bool popupReleaseClickCheck = false;
     bool hasShownEarlyDemoPopup = false;
+    engine::Ref<engine::RectTransform> earlyPopupRect;
+    bool mouseOverLanguageUI = false;
     bool popup_sortChanged = false;
     bool popup_forceSortingDisplay = false;
     bool wasAbovePersonCreatorUI = false;
-    engine::Ref<engine::RectTransform> multiBuyMenuButtonsRow;
+    // The edit layers' names turned into translation keys once.
+    std::string layerKey0;
+    std::string layerKey1;
+    std::string layerKey2;
+    // The interface's scale: the root canvas and the rectangle the in-game interface is scaled
+    // in (the windowed setting is with the saved settings).
+    engine::Ref<engine::RectTransform> mainCanvasRect;
+    engine::Ref<engine::RectTransform> scalableRect;
+    // The destruction list's pointer bob.
+    float hov_sinWaveAdd = 0.0f;
+    // The middle menu over the side bar: an object of the button bar, the middle menu's canvas
+    // group, whether the two overlap and whether that was measured; the side bar sliding and
+    // held slid in.
+    engine::Ref<engine::Transform> buttonListObject;
+    engine::Ref<engine::CanvasGroup> middleMenuFade;
+    bool mm_isOverSideBar = false;
+    bool middleMousePosCheck = false;
+    bool sideBarSliding = false;
+    bool mm_ForceSlideSidebar = false;
+    float mm_slideTimer = 0.0f;
+    bool mm_ForceSlideWaitingForConfirm = false;
+    // The shop's multi-buy panel: the entry under the pointer, its hover state and timers, the
+    // panel's total label, buttons row and cross-out mark.
+    engine::Ref<ShopSlotRefHolder> multi_HoverRef;
+    bool multi_HoveredShopObject = false;
+    bool multi_HoveringShop = false;
+    float multi_HoverTimer = 0.0f;
+    float multi_buildingDelay = 0.0f;
+    bool multi_bottomAlreadySliding = false;
+    engine::Ref<engine::RichText> multi_totalCostText;
+    engine::Ref<engine::RectTransform> multi_buyButtonsMenu;
+    engine::Ref<engine::RectTransform> multiBuyCrossout;
+    // The description pop-up's forced sides.
+    bool dp_forceRight = false;
+    bool dp_forceLeft = false;
+    bool dp_forceTop = false;
+    bool dp_forceBottom = false;
 
     // ---- harvest-mark refresh ----
     bool ap_wasMarked = false;
@@ -1381,7 +1426,8 @@ public:
     engine::Ref<engine::RichText> buildModeText;
     // The mode header shown in place of the farm-name panel; its width follows the title.
     engine::Ref<engine::RectTransform> shadowBehindDestructNName;
-    engine::Ref<engine::SceneObject> mm_FullGroupToMove;
+    // The middle menu's group that slides (its parent holds it on screen).
+    engine::Ref<engine::RectTransform> mm_FullGroupToMove;
     bool tutorial_buildMoveDone = false;
     // The edit-layer view: on, its layer (0 ground, 1 floors, 2 buildings), the top layer, and
     // the change tracking of its upkeep.
@@ -1648,14 +1694,34 @@ public:
     bool noLoadNSave = false;
     bool noSave = false;
 
-    // ================================================================== worker life (workers/ManagerWorkerLife.cpp)
-    // The player has locked in a worker creator once (kept in the settings record).
+    // ---- saved settings and progress (the save keeps them; their features read and set them) ----
+    // Display, frame rate and window choices of the settings.
+    bool vsyncEnable = false;
+    bool savedFPS = false;
+    bool windowed = false;
+    StripType previousStripType = StripType::FullScreen;
+    int currentMonitor = 0;
+    // Which sounds go quiet while the game is not focused.
+    bool muteMasterOnUnfocus = false;
+    bool muteMusicOnUnfocus = false;
+    bool muteSFXOnUnfocus = false;
+    bool muteWeatherOnUnfocus = false;
+    // The worker creator has started producing once.
     bool startedProductionOfFellaCreator = false;
+    // Area planting buys missing seeds; the player has set that choice.
+    bool ap_buySeeds = false;
+    bool ap_buySeedsAltered = false;
+    int GetProgressLevel() const { return currentProgressLevel; }
+    // Only ever raises the level.
+    void SetProgressLevel(int value) {
+        if (value > currentProgressLevel) currentProgressLevel = value;
+    }
+
+    // ================================================================== worker life (workers/ManagerWorkerLife.cpp)
     // The small dust puffs of a walking worker's feet.
     engine::Ref<engine::ParticleEmitter> particle_FootDust;
     // The sides the description pop-up may be forced to open to.
-    enum class DPForceSide { NoForce = 0, Up, Down, Left, Right };
-    bool dp_forceUp = false, dp_forceDown = false, dp_forceLeft = false, dp_forceRight = false;
+    enum class DPForceSide { NoForce = 0, Top, Bottom, Left, Right };
     // Forces the side the description pop-up opens to (only that side's flag set; NoForce clears all).
     void DP_ForceSide(DPForceSide side);
     // ---- waiting for the progress goals and achievements: the wildflower petal drops ----
@@ -1674,6 +1740,11 @@ private:
     std::vector<engine::Ref<engine::SceneObject>> brain_carryTrip_;
     std::vector<engine::Ref<LittleGuy>> brain_joblessCopy_;
     std::vector<LittleGuy*> brain_paired_;
+    // The multi-buy total label as last built: its amount, cost and language.
+    std::string multi_costText_;
+    int multi_costAmount_ = -1;
+    int multi_costUnit_ = -1;
+    int multi_costLanguage_ = -1;
     // Creation step 3: layout adjustments for the phone layout (one guard around all of it).
     void MobileAdjustments();
     // The sound service cache: the service's instance, else the first one in the scene.

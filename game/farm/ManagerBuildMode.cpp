@@ -73,7 +73,7 @@ void Manager::CheckBuildMode() {
         if (buildMove_IsMoving) ResetBuildingMove();
     }
     if (destructionListUI) destructionListUI->object().SetActive(destructionMode);
-    SetActive(mm_FullGroupToMove, !destructionMode);
+    if (mm_FullGroupToMove) mm_FullGroupToMove->object().SetActive(!destructionMode);
 }
 
 namespace {

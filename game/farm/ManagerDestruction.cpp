@@ -142,7 +142,7 @@ void Manager::CheckDestructionMode() {
         if (!destructionList.empty()) ClearDestructionList();
     }
     if (destructionListUI) destructionListUI->object().SetActive(destructionMode);
-    SetActive(mm_FullGroupToMove, !destructionMode);
+    if (mm_FullGroupToMove) mm_FullGroupToMove->object().SetActive(!destructionMode);
 }
 
 void Manager::ResetDestructionMode() {

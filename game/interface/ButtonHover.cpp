@@ -29,6 +29,13 @@ void Glide(Manager& m, const std::string& name, engine::Vec3 target, bool reseti
 
 void ButtonHover::Hover() {
     hovered = true;
+    if (shopSlotForHoverCheck) {
+        if (Manager* m = Manager::Find()) {
+            m->multi_HoveredShopObject = true;
+            m->multi_HoveringShop = true;
+            m->multi_HoverRef = shopRef;
+        }
+    }
     if (shopButton) ClearShopDot();
     if (!moveCameraOnHover) return;
     Manager* m = Manager::Find();
@@ -44,6 +51,15 @@ void ButtonHover::Hover() {
 
 void ButtonHover::UnHover() {
     hovered = false;
+    if (shopSlotForHoverCheck) {
+        if (Manager* m = Manager::Find()) {
+            m->multi_HoveringShop = false;
+            // While the buttons row slides back, leaving a building entry keeps its delay.
+            const ShopSlotRefHolder* left = m->multi_HoverRef.Get();
+            if (!m->multi_bottomAlreadySliding || (left && !left->isBuilding)) m->multi_buildingDelay = 0.0f;
+            m->multi_HoverRef = {};
+        }
+    }
     if (!moveCameraOnHover) return;
     Manager* m = Manager::Find();
     if (!m || m->dl_atHomePos) return;

@@ -9,6 +9,15 @@
 
 void Manager::Update_MenuMoveHandler(float /*delta*/) {}
 
+// ---- waiting for the panels' slide: a new mover is only registered, so a second slide of the
+// same panel is refused while it is listed; nothing moves yet.
+void Manager::MoveMenuPolish(MenuMover& mover, float /*delta*/) {
+    if (mover.setStats) return;
+    mover.setStats = true;
+    currentlyMoving.push_back(mover);
+}
+// ---- end of waiting block
+
 // The wheel zooms the camera; the lists that take it come with the menus. While the adjust key is
 // held the wheel changes amounts instead.
 void Manager::Update_ScrollHandler() {

@@ -96,10 +96,14 @@ std::vector<std::uint8_t> SaveEncryption::Decrypt(std::span<const std::uint8_t> 
 }
 
 std::vector<std::uint8_t> SaveEncryption::Compress(std::span<const std::uint8_t> input) {
+    return Compress(input, BrotliQuality);
+}
+
+std::vector<std::uint8_t> SaveEncryption::Compress(std::span<const std::uint8_t> input, int quality) {
     std::vector<std::uint8_t> out(std::max<std::size_t>(BrotliEncoderMaxCompressedSize(input.size()), 16));
     std::size_t size = out.size();
     static const std::uint8_t empty = 0;
-    if (!BrotliEncoderCompress(BrotliQuality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, input.size(),
+    if (!BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, input.size(),
                                input.empty() ? &empty : input.data(), &size, out.data()))
         throw std::runtime_error("Brotli compression failed");
     out.resize(size);

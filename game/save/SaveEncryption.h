@@ -16,7 +16,10 @@ public:
     static constexpr std::size_t KeySize = 32;
     static constexpr std::size_t IvSize = 16;
     static constexpr std::size_t HmacSize = 32;
-    static constexpr int BrotliQuality = 11;
+    // Saves are written at quality 5: the quit save encodes on the main thread, and quality 11
+    // stalls it for seconds on a large farm (long enough for a phone to kill the game). Any
+    // quality reads back the same.
+    static constexpr int BrotliQuality = 5;
     // A crafted file must not be able to exhaust memory on decompression.
     static constexpr std::size_t MaxDecompressedSize = std::size_t{64} << 20;
 
@@ -33,8 +36,10 @@ public:
                                              std::span<const std::uint8_t> key, std::span<const std::uint8_t> iv,
                                              std::span<const std::uint8_t> hmac);
 
-    // Brotli at quality 11, default window.
+    // Brotli at BrotliQuality, default window.
     static std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> input);
+    // The same at a quality of 0 to 11.
+    static std::vector<std::uint8_t> Compress(std::span<const std::uint8_t> input, int quality);
     // Any valid Brotli stream, up to `maxOutput` bytes; longer output, a broken or truncated
     // stream, or bytes after its end throw.
     static std::vector<std::uint8_t> Decompress(std::span<const std::uint8_t> input,

@@ -1,22 +1,41 @@
 #pragma once
-// The save service: starts the farm at scene start, saves it and rebuilds it from a save slot.
-// So far only what the farm core uses: the instance, the saving flag and DoSave, the layer
-// search, the forest and pond tiles, the key bindings, and an interim menu start that begins a
-// new farm in slot 0 at once. The save system fills in the rest.
+// The save service: starts the farm at scene start, takes the snapshot of the running game,
+// saves it (one save at a time, the encoding on a worker thread or on the main thread) and
+// rebuilds a farm from its slot file. The operations live in four sources:
+//   save/SaveManager.cpp          the service, the save state machine, the menu start
+//   save/SaveManagerSnapshot.cpp  NewSave and NewSaveMenuOnly: the game into save records
+//   save/SaveManagerLoad.cpp      Load: finding and reading the slot, the restore stages
+//   save/SaveManagerGrid.cpp      the grid, crops and buildings of a restore
+//
+// A slot file is written only by a visit that loaded that slot or started it as a new farm;
+// any other save writes the settings file alone, so a slot that failed to load, or the main
+// menu's "no slot", never overwrites a farm.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/jobs/Task.h"
 #include "engine/platform/KeyCode.h"
 #include "engine/render/TileBase.h"
 #include "game/interface/KeyID.h"
 #include "game/save/SaveRecords.h"
+#include "game/shared/FarmTypes.h"
 
+struct AnimalData;
+struct BuildingData;
+struct Item;
 struct LittleGuyRequirements;
+struct TutorialDetails;
+class Manager;
 
 namespace engine {
+class Image;
 class RichText;
 class SceneObject;
 }  // namespace engine
@@ -29,24 +48,77 @@ public:
         std::string KeyName;
         engine::KeyCode keycode = engine::KeyCode::None;
     };
-    // A tutorial's state in the save record.
+    // A tutorial's state; only finished is saved.
     struct Tutorials {
         bool currentlyActive = false;
         bool finished = false;
+        const TutorialDetails* data = nullptr;
+    };
+    // Maps a saved fertiliser kind back to its building record and tile (scene data, never saved).
+    struct FertilizerHolder {
+        const BuildingData* dataRef = nullptr;
+        std::shared_ptr<engine::TileBase> fertilizerTile;
+        FertilizerType fertilizerType = FertilizerType::none;
     };
 
-    static engine::Ref<SaveManager> instance;
-    // True while a save runs.
-    static bool saving;
+    // The slot of the main menu before one is chosen.
+    static constexpr int kNoSlot = 999;
+    // The translation key of the card shown when a slot file cannot be read.
+    static constexpr const char* kUnreadableSaveKey = "error.saveunreadable";
 
-    // Starts a save of the slot record, the settings record or both; refused while a save runs.
+    static engine::Ref<SaveManager> instance;
+    // True from the moment a save is accepted until it has ended, however it ends.
+    static bool saving;
+    // Every item record (content folder "Items"); loaded at creation.
+    static std::vector<const Item*> allLoadedItemsFromResources;
+
+    // ---- saving (save/SaveManager.cpp) ----
+
+    // Saves the slot record (Main), the settings record (Menu) or both; refused with "Save
+    // already in progress." while a save runs. The task completes when the save has ended.
     static engine::Task<void> DoSave(SaveType typeToSave, bool runSynchronously);
-    // Every object of the scene on that physics layer, inactive ones included; empty when none.
-    static std::vector<engine::SceneObject*> FindSceneObjectsWithLayer(int layer);
+    // Writes one record through the save system and waits for it.
+    engine::Routine SaveRoutine(SaveType typeSaving, SaveObject saveData, std::string savePath, bool runSynchronously);
+    // The routine hosted by this object, as a task: it fails with the routine's failure, and
+    // when the routine is stopped.
+    engine::Task<void> RunRoutineAsTask(engine::Routine routine);
+
+    // ---- the snapshot (save/SaveManagerSnapshot.cpp) ----
+
+    // [slot record, settings record]. The slot record is absent on the settings-only path
+    // (no visit of this slot loaded or began it). fullySucceeded is cleared when a part of the
+    // game could not be gathered.
+    std::array<std::optional<SaveObject>, 2> NewSave(bool& savedMain, bool& savedMenu, bool& fullySucceeded);
+    // The settings record alone.
+    SaveObject NewSaveMenuOnly(bool& fullySucceeded);
+
+    // ---- restoring (save/SaveManagerLoad.cpp, save/SaveManagerGrid.cpp) ----
+
+    // Starts restoring slot currentFile and returns at once: a new farm when the slot has no
+    // file, else the file is read in the background and the farm restored in one frame. The
+    // end is told by loaded, didntHaveLoadFileAtStart and unreadableSlotFile.
+    engine::RoutineHandle Load(int currentFile);
+
+    // ---- files ----
+
+    // The slot's file as written ("<data>/[<slot>_]<base>", ".txt" turned into "En.dat").
+    std::string SlotFilePath(int slot) const;
+    std::string SettingsFilePath() const;
+    // The slot's name before the ".txt" replacement, as the save system takes it.
+    std::string SlotTextPath(int slot) const;
+
+    // ---- scene data ----
 
     // The tiles the grid scan and the land frontier recognise as forest and pond.
     std::shared_ptr<engine::TileBase> forestTile;
     std::shared_ptr<engine::TileBase> pondTile;
+    // The tile index table: a saved tile is its position here. 0 dry soil, 1 watered soil,
+    // 10 the water tile, 13 the tile under a water cell on the water tilemap.
+    std::vector<std::shared_ptr<engine::TileBase>> allTiles;
+    std::vector<FertilizerHolder> fertilizerHolders;
+    std::vector<const AnimalData*> allAnimals;
+    // Shown while a save runs; it carries a ButtonHover.
+    engine::Ref<engine::Image> savingIconOb;
 
     HotKey key_journal, key_inventory, key_littleGuy, key_shop, key_animal, key_axeTool, key_sickleTool,
         key_plantingMethod, key_destructionMode, key_buildingMode, key_quickSort0, key_quickSort1,
@@ -64,15 +136,58 @@ public:
     std::vector<Tutorials> tutorials;
     std::vector<AchieveStat> achievementStatsToTrack;
     std::vector<SaveAchievementsInfo> achievementInfosLoaded;
-    double playTimeSeconds = 0.0;
 
-    // 999: no slot chosen yet.
-    int currentSaveSlotSelected = 999;
+    // ---- state ----
+
+    // Play time in seconds, carried over from the slot and counted on from the mark.
+    double playTimeSeconds = 0.0;
+    // The game time of the last load or snapshot.
+    double timeAtCurrentLoadORSave = 0.0;
+    // Seconds since the last save ended.
+    float timeSinceLastSave = 0.0f;
+    int currentSaveSlotSelected = kNoSlot;
+    // The slot's file was restored completely.
+    bool loaded = false;
+    // The slot had no file and a new farm began in it.
     bool didntHaveLoadFileAtStart = false;
+    // The slot file that failed its check or decode at the last load; empty when none did.
+    std::string unreadableSlotFile;
+    // A restore stage ran (the scene holds part of a farm).
+    bool loadStagesStarted = false;
     std::string baseSaveTxt = "save.txt";
     std::string currentSaveTxt = "/";
 
+    double TotalPlaytimeInSeconds() const { return playTimeSeconds; }
+    float TimeSinceLastSave() const { return timeSinceLastSave; }
+    int CurrentSaveSlot() const { return currentSaveSlotSelected; }
+
+    void OnCreated() override;
     void OnSceneStart() override;
-    // The menu start.
+    // The saving icon, and the time since the last save.
+    void OnFrame() override;
+    // The menu start: until the main menu exists, slot 0 is loaded at once (a new farm when it
+    // has no file).
     void LoadMenuStuff();
+
+    // Every object of the scene on that physics layer, inactive ones included; empty when none.
+    static std::vector<engine::SceneObject*> FindSceneObjectsWithLayer(int layer);
+
+private:
+    // The save itself: snapshot, one or two file routines side by side, the wait. Ends the
+    // saving state however the routine ends, also when it is stopped.
+    engine::Routine DoSaveRoutine(SaveType typeToSave, bool runSynchronously);
+    engine::Routine LoadRoutine(int currentFile);
+    engine::Routine InterimMenuStart();
+    // The restore stages on a record at hand, in one frame.
+    void Restore(Manager* manager, SaveObject& record, float delta);
+    // Stage 8: the grid, its crops and buildings.
+    void RestoreGrid(Manager& manager, const SaveObject& record, float delta);
+    // A new farm in the current slot.
+    void StartNewFarm(Manager* manager, float delta);
+    // Moves an unreadable slot file aside (kept) so a new farm can begin in its slot.
+    void SetUnreadableFileAside();
+
+    // The slot file on disk was written from a complete snapshot (or loaded fine); a partial
+    // snapshot then keeps it as "<name>.bak" before replacing it.
+    bool slotFileComplete_ = true;
 };

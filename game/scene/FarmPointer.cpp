@@ -109,7 +109,9 @@ void BuildSelectedItemBox(SceneObject& canvas, Manager& m) {
         engine::TextSpriteSheet::SetDefault(coin);
     }
 
-    RectTransform& group = Ui(canvas, "SelectedSeedGroup", Vec2(0.0f, -440.0f), Vec2(360.0f, 160.0f));
+    // In the middle menu, which slides and fades it with the bars.
+    RectTransform& group = Ui(MiddleMenuParent(canvas, m), "SelectedSeedGroup", InMiddleMenu(m, Vec2(0.0f, -440.0f)),
+                              Vec2(360.0f, 160.0f));
     m.mm_SelectedSeedGroup = Ref<engine::CanvasGroup>(group.object().AddComponent<engine::CanvasGroup>());
     m.cs_HolderOb = Ref<engine::Transform>(group);
     m.cs_displayBox = Ref<engine::Image>(ItemBox(group.object(), "SelectedItemBox", Vec2(0.0f, 10.0f), m.cs_DisplayHover));
@@ -168,8 +170,6 @@ void BuildFarmPointer(engine::Scene& scene, Manager& m) {
     m.ui_highlightedColor = kHighlightedColor;
     m.ui_circleBase = SpriteNamed("ui_circleBase");
     m.unlitSprite = std::make_shared<engine::Material>(engine::Shader::Find(engine::Shader::kSpriteUnlit));
-    // No early pop-up greets the player yet, so the pointer acts on the farm from the start.
-    m.earlyPopupClosed = true;
 
     // The highlighter: a soft shadow under the frame that takes the judgement's tint.
     SceneObject& highlighter = scene.CreateObject("Highlighter");

@@ -5,6 +5,7 @@
 #include "game/scene/FarmContent.h"
 #include "game/scene/FarmPointer.h"
 #include "game/scene/ShopScene.h"
+#include "game/scene/SaveScene.h"
 
 #include <array>
 #include <memory>
@@ -29,8 +30,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/text/RichText.h"
+#include "engine/text/TextAlignment.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -44,6 +47,8 @@
 #include "game/interface/FontManager.h"
 #include "game/interface/Journal.h"
 #include "game/interface/LanguageHandler.h"
+#include "game/interface/OverFlag.h"
+#include "game/interface/Translator.h"
 #include "game/interface/PopupController.h"
 #include "game/interface/TutorialHandler.h"
 #include "game/save/HolderOfAllThingsGlorious.h"
@@ -116,6 +121,41 @@ RectTransform& UiRect(SceneObject& parent, const std::string& name, Vec2 anchore
     rect.SetAnchoredPosition(anchored);
     rect.SetSizeDelta(size);
     return rect;
+}
+
+void StretchyPicture(SceneObject& parent, const std::string& sprite, float cap, float pad) {
+    SceneObject& ob = parent.CreateChild<RectTransform>(sprite);
+    auto& whole = static_cast<RectTransform&>(ob.transform());
+    whole.SetAnchors(Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f));
+    whole.SetSizeDelta(Vec2(2.0f * pad, 0.0f));
+    whole.SetAnchoredPosition(Vec2(0.0f, 0.0f));
+    ob.SetAsFirstSibling();
+    const auto piece = [&](const char* suffix) -> RectTransform& {
+        RectTransform& r = UiRect(ob, suffix, Vec2(0.0f, 0.0f), Vec2(0.0f, 0.0f));
+        r.object().AddComponent<engine::Image>().SetSprite(SpriteNamed(sprite + suffix));
+        return r;
+    };
+    const std::pair<const char*, float> ends[] = {{"_L", 0.0f}, {"_R", 1.0f}};
+    for (const auto& [suffix, side] : ends) {
+        RectTransform& r = piece(suffix);
+        r.SetAnchors(Vec2(side, 0.0f), Vec2(side, 1.0f));
+        r.SetPivot(Vec2(side, 0.5f));
+        r.SetSizeDelta(Vec2(cap, 0.0f));
+        r.SetAnchoredPosition(Vec2(0.0f, 0.0f));
+    }
+    RectTransform& r = piece("_M");
+    r.SetAnchors(Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f));
+    r.SetOffsetMin(Vec2(cap, 0.0f));
+    r.SetOffsetMax(Vec2(-cap, 0.0f));
+}
+
+engine::SceneObject& MiddleMenuParent(SceneObject& canvas, const Manager& m) {
+    RectTransform* group = m.mm_FullGroupToMove.Get();
+    return group ? group->object() : canvas;
+}
+
+Vec2 InMiddleMenu(const Manager& m, Vec2 canvasPosition) {
+    return m.mm_FullGroupToMove ? canvasPosition - kMiddleMenuRest : canvasPosition;
 }
 
 namespace {
@@ -206,6 +246,27 @@ engine::Template PopupCardTemplate(const char* name) {
     });
 }
 
+// The early notice: a greeting over the farm's top until the first click.
+void BuildEarlyNotice(SceneObject& canvas, Manager& m) {
+    RectTransform& notice = Ui(canvas, "EarlyPopup", Vec2(0, 330), Vec2(760, 180));
+    StretchyPicture(notice.object(), "ui_earlyNotice", 40.0f, 0.0f);
+    struct Line {
+        const char* name;
+        const char* key;
+        float y;
+        float size;
+    };
+    const Line lines[] = {{"Title", "ui.earlynotice.title", 34.0f, 40.0f}, {"Text", "ui.earlynotice.text", -30.0f, 30.0f}};
+    for (const auto& [name, key, y, size] : lines) {
+        engine::RichText& text = Label(notice.object(), name, Vec2(0, y), Vec2(680, 56), "");
+        text.SetFontSize(size);
+        text.SetColor(Color(0.118f, 0.086f, 0.149f, 1.0f));
+        text.SetAlignment(engine::TextAlignment::Center);
+        text.object().AddComponent<Translator>().storeBaseKey = key;
+    }
+    m.earlyPopupRect = Ref<RectTransform>(notice);
+}
+
 void BuildInterface(engine::Scene& scene, Manager& m) {
     SceneObject& canvasOb = scene.CreateObject<RectTransform>("Canvas");
     canvasOb.AddComponent<engine::Canvas>();
@@ -226,14 +287,30 @@ void BuildInterface(engine::Scene& scene, Manager& m) {
     m.eTextToReplace = Ref<engine::RichText>(Label(internal.object(), "SeedNextKeyText", Vec2(120, -200), Vec2(40, 40), "E"));
     m.qTextToReplace = Ref<engine::RichText>(Label(internal.object(), "SeedPreviousKeyText", Vec2(60, -200), Vec2(40, 40), "Q"));
     m.menuLanguageSelect = Ref<RectTransform>(Ui(canvasOb, "LanguageSelect", Vec2(800, 450), Vec2(120, 60)));
+    // The language selector takes the pointer, so a press on it does not dismiss the early notice.
+    m.menuLanguageSelect->object().AddComponent<engine::Image>().SetColor(Color(1.0f, 1.0f, 1.0f, 0.0f));
+    m.menuLanguageSelect->object().AddComponent<OverFlag>();
 
     m.versionText = Ref<engine::RichText>(Label(settings.object(), "VersionText", Vec2(0, -380), Vec2(300, 30), ""));
     m.versionTextMainMenu = Ref<engine::RichText>(Label(canvasOb, "VersionTextMainMenu", Vec2(-850, -520), Vec2(300, 30), ""));
 
-    // Middle menu and multi-buy panel.
+    // The interface's scale: the root canvas and the rectangle scaled in it.
+    m.mainCanvasRect = Ref<RectTransform>(static_cast<RectTransform&>(canvasOb.transform()));
+    m.scalableRect = Ref<RectTransform>(Ui(canvasOb, "ScalableUI", Vec2(0, 0), Vec2(1920, 1080)));
+
+    // Middle menu: its holder and the group that slides and fades, at rest at (0, 103) (its
+    // pieces are placed 103 lower, so they stand where the canvas would put them).
+    RectTransform& middleHolder = Ui(canvasOb, "MiddleMenu", Vec2(0, 0), Vec2(0, 0));
+    RectTransform& middleGroup = Ui(middleHolder.object(), "MiddleMenuGroup", kMiddleMenuRest, Vec2(0, 0));
+    m.mm_FullGroupToMove = Ref<RectTransform>(middleGroup);
+    m.middleMenuFade = Ref<engine::CanvasGroup>(middleGroup.object().AddComponent<engine::CanvasGroup>());
     m.visibilityButton = Ref<RectTransform>(RectOf(ButtonAt(canvasOb, "VisibilityButton", Vec2(-90, 103), Vec2(60, 60))));
     m.lockButton = Ref<RectTransform>(RectOf(ButtonAt(canvasOb, "LockButton", Vec2(90, 103), Vec2(60, 60))));
-    m.multiBuyMenu = Ref<RectTransform>(Ui(canvasOb, "MultiBuyMenu", Vec2(0, -300), Vec2(400, 120)));
+    // The side bar's edge: the side menus open from here (the shop window's left side), and
+    // the middle menu counts as under them from 92 to its left.
+    RectTransform& sideBar = Ui(canvasOb, "SideBarHolder", Vec2(-370, 0), Vec2(0, 0));
+    RectTransform& buttonList = Ui(sideBar.object(), "ButtonList", Vec2(0, 0), Vec2(0, 0));
+    m.buttonListObject = Ref<engine::Transform>(Ui(buttonList.object(), "ButtonListObject", Vec2(0, 0), Vec2(0, 0)));
 
     // Store controls.
     m.wishlistButton = Ref<engine::Button>(ButtonAt(canvasOb, "WishlistButton", Vec2(850, 480), Vec2(160, 50)));
@@ -250,6 +327,8 @@ void BuildInterface(engine::Scene& scene, Manager& m) {
 
     RectTransform& sliderRect = Ui(internal.object(), "UiScaleSlider", Vec2(0, 100), Vec2(400, 30));
     m.Settings_UiScale = Ref<engine::Slider>(sliderRect.object().AddComponent<engine::Slider>());
+    m.Settings_UiScale->SetMinValue(-0.03f);
+    m.Settings_UiScale->SetMaxValue(0.095f);
 
     RectTransform& nameRect = Ui(canvasOb, "FarmNameField", Vec2(0, 500), Vec2(500, 60));
     auto& field = nameRect.object().AddComponent<engine::InputField>();
@@ -269,6 +348,8 @@ void BuildInterface(engine::Scene& scene, Manager& m) {
         popups->itemPopupTemplate = PopupCardTemplate("ItemPopup");
         popups->messagePopupTemplate = PopupCardTemplate("MessagePopup");
     }
+
+    BuildEarlyNotice(canvasOb, m);
 
     // The worker list with its first tab, the all-workers tab.
     RectTransform& workerMenu = Ui(canvasOb, "LittleGuyMenu", Vec2(-600, 0), Vec2(500, 900));
@@ -464,6 +545,9 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
 
     // ---- the shop window, its button and lists, the quick-pick bars and the hats.
     BuildShop(scene, m);
+
+    // ---- saving: the tile index table, the fertiliser kinds, the saving icon and the quit saver.
+    BuildSaveScene(scene);
 }
 
 engine::SceneDefinition FarmSceneDefinition() {

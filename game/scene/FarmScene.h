@@ -72,6 +72,15 @@ struct FarmSceneOptions {
 
 // Builds the farm scene into an empty scene (use inside a SceneDefinition).
 void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options = {});
+// A picture that stretches sideways with its rectangle: the two ends (sprite + "_L", "_R") keep
+// their art, the middle ("_M") stretches. pad: how far the ends reach out past the rectangle.
+void StretchyPicture(engine::SceneObject& parent, const std::string& sprite, float cap, float pad);
+// Where the middle menu's group rests on the canvas; its pieces are placed relative to it.
+inline constexpr engine::Vec2 kMiddleMenuRest{0.0f, 103.0f};
+// The middle menu's group (its pieces go in it), else the canvas itself.
+engine::SceneObject& MiddleMenuParent(engine::SceneObject& canvas, const Manager& m);
+// A canvas position of a middle-menu piece as its position in that parent.
+engine::Vec2 InMiddleMenu(const Manager& m, engine::Vec2 canvasPosition);
 // The art of that name when an atlas has it, else the back end's plain placeholder of that name.
 engine::SpritePtr SpriteNamed(const std::string& name);
 // A child interface rectangle of the parent at that anchored position and size.

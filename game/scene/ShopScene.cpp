@@ -38,10 +38,16 @@ constexpr const char* kShopFolder = "Shop";
 constexpr const char* kNewFarmStock = "NewFarm";
 constexpr const char* kTabKeys[] = {"ui.shop.tab.all", "ui.shop.tab.seeds", "ui.shop.tab.buildings", "ui.shop.tab.items"};
 
-// The window, 1140 x 660 (five screen units to an art pixel), clear of the store buttons.
-const Vec2 kWindowAt(200.0f, 110.0f);
-const Vec2 kWindowSize(1140.0f, 660.0f);
+// The window, 1140 x 560 (five screen units to an art pixel), clear of the store buttons, with
+// room above for the multi-buy panel under the farm name.
+const Vec2 kWindowAt(200.0f, 60.0f);
+const Vec2 kWindowSize(1140.0f, 560.0f);
 const Vec2 kListSize(1060.0f, 440.0f);
+constexpr float kListY = -25.0f;
+const Vec2 kMultiBuySize(920.0f, 130.0f);
+constexpr float kMultiBuyRowHeight = 54.0f;
+constexpr float kMultiBuyLabelHeight = 76.0f;
+constexpr float kCrossoutCap = 20.0f;
 const Vec2 kEntrySize(500.0f, 120.0f);
 // A quick-pick entry and its bar: the seed bar left of the middle, the building bar right of it.
 const Vec2 kBarEntrySize(70.0f, 90.0f);
@@ -85,37 +91,12 @@ engine::RichText& Translated(SceneObject& parent, const char* name, Vec2 anchore
     return text;
 }
 
-// A picture that stretches sideways with its rectangle: the two ends keep their art, the middle
-// stretches. pad: how far the ends reach out past the rectangle.
-void Stretchy(SceneObject& parent, const std::string& sprite, float cap, float pad) {
-    SceneObject& ob = parent.CreateChild<RectTransform>(sprite);
-    auto& whole = static_cast<RectTransform&>(ob.transform());
-    whole.SetAnchors(Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f));
-    whole.SetSizeDelta(Vec2(2.0f * pad, 0.0f));
-    whole.SetAnchoredPosition(Vec2(0.0f, 0.0f));
-    ob.SetAsFirstSibling();
-    const std::pair<const char*, float> pieces[] = {{"_L", 0.0f}, {"_R", 1.0f}};
-    for (const auto& [suffix, side] : pieces) {
-        engine::Image& end = Picture(ob, suffix, Vec2(0.0f, 0.0f), Vec2(cap, 0.0f), (sprite + suffix).c_str());
-        auto& r = static_cast<RectTransform&>(end.transform());
-        r.SetAnchors(Vec2(side, 0.0f), Vec2(side, 1.0f));
-        r.SetPivot(Vec2(side, 0.5f));
-        r.SetSizeDelta(Vec2(cap, 0.0f));
-        r.SetAnchoredPosition(Vec2(0.0f, 0.0f));
-    }
-    engine::Image& middle = Picture(ob, "_M", Vec2(0.0f, 0.0f), Vec2(0.0f, 0.0f), (sprite + "_M").c_str());
-    auto& r = static_cast<RectTransform&>(middle.transform());
-    r.SetAnchors(Vec2(0.0f, 0.0f), Vec2(1.0f, 1.0f));
-    r.SetOffsetMin(Vec2(cap, 0.0f));
-    r.SetOffsetMax(Vec2(-cap, 0.0f));
-}
-
 // A count badge: its rectangle takes the width of its number, the red pill reaches past it.
 RectTransform& Badge(SceneObject& parent, const char* name, Vec2 at, Ref<engine::RichText>& textOut) {
     RectTransform& badge = Ui(parent, name, at, Vec2(40.0f, 40.0f));
     engine::RichText& text = Text(badge.object(), "Count", Vec2(0.0f, 0.0f), Vec2(60.0f, 40.0f), kSmallText, kText);
     text.object().SetTag("NotificationText");
-    Stretchy(badge.object(), "ui_badge", kBadgeCap, kBadgeCap);
+    StretchyPicture(badge.object(), "ui_badge", kBadgeCap, kBadgeCap);
     textOut = Ref<engine::RichText>(text);
     badge.object().SetActive(false);
     return badge;
@@ -217,13 +198,47 @@ void AmountRow(SceneObject& parent, Vec2 at, const char* labelKey, Manager& m, b
     (selling ? m.amountToSellText : m.amountToBuyText) = Ref<engine::RichText>(amount);
 }
 
+// The multi-buy panel: a tab on the window's top edge, behind the window. At rest (docked) only
+// its buy-amount row shows above the window; it rises to 0 to show the total cost below the row.
+// The row slides down behind the window for a building, crossed out.
+void MultiBuyPanel(SceneObject& window, Manager& m) {
+    RectTransform& panel = Ui(window, "MultiBuyMenu", Vec2(0.0f, 0.0f), Vec2(kMultiBuySize.x, kMultiBuyRowHeight + kMultiBuyLabelHeight));
+    panel.SetAnchors(Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f));
+    panel.SetPivot(Vec2(0.5f, 0.0f));
+    panel.SetAnchoredPosition(Vec2(0.0f, -kMultiBuyLabelHeight));
+    StretchyPicture(panel.object(), "ui_multiBuy", kBarCap, 0.0f);
+
+    RectTransform& row = Ui(panel.object(), "BuyButtons", Vec2(0.0f, 0.0f), Vec2(kMultiBuySize.x, kMultiBuyRowHeight));
+    row.SetAnchors(Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f));
+    row.SetPivot(Vec2(0.5f, 1.0f));
+    row.SetAnchoredPosition(Vec2(0.0f, 0.0f));
+    AmountRow(row.object(), Vec2(0.0f, 0.0f), "ui.shop.buyamount", m, false);
+    RectTransform& crossout = Ui(row.object(), "Crossout", Vec2(0.0f, 0.0f), Vec2(kMultiBuySize.x - 40.0f, kMultiBuyRowHeight));
+    StretchyPicture(crossout.object(), "ui_multiBuyCrossout", kCrossoutCap, 0.0f);
+    crossout.object().SetActive(false);
+
+    engine::RichText& total = Text(panel.object(), "TotalCost", Vec2(0.0f, 0.0f), Vec2(kMultiBuySize.x - 40.0f, kMultiBuyLabelHeight),
+                                   kSmallText, kText);
+    auto& totalRect = static_cast<RectTransform&>(total.transform());
+    totalRect.SetAnchors(Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f));
+    totalRect.SetPivot(Vec2(0.5f, 0.0f));
+    totalRect.SetAnchoredPosition(Vec2(0.0f, 0.0f));
+
+    m.multiBuyMenu = Ref<RectTransform>(panel);
+    m.multi_buyButtonsMenu = Ref<RectTransform>(row);
+    m.multiBuyCrossout = Ref<RectTransform>(crossout);
+    m.multi_totalCostText = Ref<engine::RichText>(total);
+}
+
 void ShopWindow(SceneObject& canvas, Manager& m) {
-    engine::Image& panelImage = Picture(canvas, "ShopMenu", kWindowAt, kWindowSize, "ui_shopPanel");
-    SceneObject& panel = panelImage.object();
+    SceneObject& panel = Ui(canvas, "ShopMenu", kWindowAt, kWindowSize).object();
     m.shopMenuMain = Ref<SceneObject>(panel);
+    // First, so the window's frame covers the panel's lower part.
+    MultiBuyPanel(panel, m);
+    Picture(panel, "Frame", Vec2(0.0f, 0.0f), kWindowSize, "ui_shopPanel");
 
     // The tabs: child k is tab k, its first child the picture the sort colours.
-    RectTransform& header = Ui(panel, "ShopHeader", Vec2(0.0f, 260.0f), Vec2(1040.0f, 60.0f));
+    RectTransform& header = Ui(panel, "ShopHeader", Vec2(0.0f, 240.0f), Vec2(1040.0f, 60.0f));
     for (int k = 0; k < 4; ++k) {
         RectTransform& tab = Ui(header.object(), ("Tab" + std::to_string(k)).c_str(),
                                 Vec2(-390.0f + 260.0f * static_cast<float>(k), 0.0f), Vec2(220.0f, 60.0f));
@@ -240,7 +255,7 @@ void ShopWindow(SceneObject& canvas, Manager& m) {
     m.shopHeader_Obj = Ref<SceneObject>(header.object());
 
     // The list: entries hang from the top of the content, which the scroll control moves up.
-    RectTransform& view = Ui(panel, "ShopList", Vec2(-10.0f, 0.0f), kListSize);
+    RectTransform& view = Ui(panel, "ShopList", Vec2(-10.0f, kListY), kListSize);
     RectTransform& content = Ui(view.object(), "Content", Vec2(0.0f, 0.0f), Vec2(kListSize.x, 0.0f));
     content.SetAnchors(Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f));
     content.SetPivot(Vec2(0.5f, 1.0f));
@@ -249,7 +264,7 @@ void ShopWindow(SceneObject& canvas, Manager& m) {
     m.shopMenuViewHeight = kListSize.y;
     m.templateShopSlotObject = ShopEntryTemplate();
 
-    engine::Image& track = Picture(panel, "Scrollbar", Vec2(530.0f, 0.0f), Vec2(20.0f, kListSize.y), "ui_shopScrollTrack");
+    engine::Image& track = Picture(panel, "Scrollbar", Vec2(530.0f, kListY), Vec2(20.0f, kListSize.y), "ui_shopScrollTrack");
     auto& scrollbar = track.object().AddComponent<engine::Scrollbar>();
     scrollbar.SetDirection(engine::ScrollbarDirection::TopToBottom);
     scrollbar.SetSize(0.3f);
@@ -260,7 +275,6 @@ void ShopWindow(SceneObject& canvas, Manager& m) {
     });
     m.shopMenuScrollbar.scrollbar = Ref<engine::Scrollbar>(scrollbar);
 
-    AmountRow(panel, Vec2(0.0f, -265.0f), "ui.shop.buyamount", m, false);
     panel.SetActive(false);
 }
 
@@ -287,17 +301,20 @@ void ShopButton(SceneObject& canvas, Manager& m) {
             text->SetAlignment(engine::TextAlignment::Center);
             text->SetColor(kText);
         }
-        Stretchy(badge->object(), "ui_badge", kBadgeCap, kBadgeCap);
+        StretchyPicture(badge->object(), "ui_badge", kBadgeCap, kBadgeCap);
     }
 }
 
 // One quick-pick bar: its picture, the section its entries slide in, its two arrows.
 RectTransform& Bar(SceneObject& canvas, const char* name, float left, Ref<engine::Transform>& section,
                    std::vector<Ref<SceneObject>>& arrows, Manager& m, bool seeds) {
-    RectTransform& bar = Ui(canvas, name, Vec2(left, kBarY), Vec2(2.0f * kBarCap, kBarHeight));
+    // In the middle menu, which slides and fades the bars together.
+    SceneObject& parent = MiddleMenuParent(canvas, m);
+    const Vec2 at = InMiddleMenu(m, Vec2(left, kBarY));
+    RectTransform& bar = Ui(parent, name, at, Vec2(2.0f * kBarCap, kBarHeight));
     bar.SetPivot(Vec2(0.0f, 0.5f));
-    bar.SetAnchoredPosition(Vec2(left, kBarY));
-    Stretchy(bar.object(), "ui_mmBar", kBarCap, 0.0f);
+    bar.SetAnchoredPosition(at);
+    StretchyPicture(bar.object(), "ui_mmBar", kBarCap, 0.0f);
     RectTransform& slide = Ui(bar.object(), "Section", Vec2(0.0f, 0.0f), Vec2(0.0f, kBarHeight));
     slide.SetAnchors(Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f));
     slide.SetPivot(Vec2(0.0f, 0.5f));

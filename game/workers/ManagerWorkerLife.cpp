@@ -3,8 +3,8 @@
 #include "game/farm/Manager.h"
 
 void Manager::DP_ForceSide(DPForceSide side) {
-    dp_forceUp = side == DPForceSide::Up;
-    dp_forceDown = side == DPForceSide::Down;
+    dp_forceTop = side == DPForceSide::Top;
+    dp_forceBottom = side == DPForceSide::Bottom;
     dp_forceLeft = side == DPForceSide::Left;
     dp_forceRight = side == DPForceSide::Right;
 }

@@ -195,7 +195,7 @@ void PersonCreator::ShowLockInHover(const char* text) {
     m->dp_InWorldPos = hover->transform().position();
     m->dp_descriptionPopupActive = true;
     m->dp_set = false;
-    m->DP_ForceSide(Manager::DPForceSide::Down);
+    m->DP_ForceSide(Manager::DPForceSide::Bottom);
 }
 
 void PersonCreator::LockIn() {

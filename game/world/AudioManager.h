@@ -128,6 +128,12 @@ public:
         personSqueek, crowSounds, thunderSounds, coinSounds, areaDragSounds, denySounds, toy_bwompSounds,
         toy_dingSounds, toy_clickSounds, duck_Quacks, duck_Footsteps, tree_felling, gibberishSounds, progress_Popin;
 
+    // ---- volumes (the settings set them; the save keeps them) ----
+    float masterVol = 1.0f;
+    float musicVol = 1.0f;
+    float sfxVol = 1.0f;
+    float weatherVol = 1.0f;
+
     // ---- state ----
     // The throttle table: one entry per kind ever played, never shrinking.
     std::vector<FrameTrack> audioChecks;

@@ -18,13 +18,16 @@
 #include <unistd.h>
 
 #include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/TestWorld.h"
 #include "engine/core/Time.h"
 #include "engine/math/Random.h"
 #include "engine/platform/App.h"
 #include "engine/platform/InputScript.h"
 #include "engine/render/SpriteRegistry.h"
+#include "engine/ui/RectTransform.h"
 #include "game/farm/Manager.h"
+#include "game/save/QuitSafeSaver.h"
 #include "game/save/SaveManager.h"
 #include "game/scene/FarmScene.h"
 #include "game/scene/GameArt.h"
@@ -41,9 +44,15 @@ struct TinyFarmOptions {
     std::uint32_t seed = 12345;
     // Changes to the scene values before the scene starts (after it is built).
     std::function<void(engine::Scene&, Manager&)> adjust{};
+    // A data folder of the test's own (kept afterwards), so a second farm can load what a first
+    // one saved. Empty: a fresh folder, removed with the farm.
+    std::filesystem::path dataDir{};
     // The shop offers nothing at the start (and the hand starts empty); tests that choose what
     // is on offer themselves set it.
     bool emptyShop = false;
+    // The early notice greets the new farm; otherwise it counts as seen (and closed), so a test's
+    // first click acts on the farm.
+    bool earlyNotice = false;
 };
 
 class TinyFarm {
@@ -52,8 +61,12 @@ public:
         if (engine::SpriteRegistry::Global().atlases().empty()) GameArt::LoadAtlases();
         Manager::ResetStatics();
         SaveManager::saving = false;
+        // The test world forgot the quit filter the game registers once per process.
+        QuitSafeSaver::ResetStatics();
+        QuitSafeSaver::Init();
         engine::Random::InitState(options_.seed);
-        dataDir_ = FreshDataDir();
+        dataDir_ = options_.dataDir.empty() ? FreshDataDir() : options_.dataDir;
+        ownsDataDir_ = options_.dataDir.empty();
         engine::App::SetDataDir(dataDir_.string());
         world_.LoadScene({"Main", 0, [this](engine::Scene& scene) {
                               FarmSceneOptions o;
@@ -72,12 +85,18 @@ public:
                                   m.availableItemsForShop.clear();
                                   m.availableBuildingsForShop.clear();
                               }
+                              if (!options_.earlyNotice) {
+                                  Manager& m = *scene.FindFirst<Manager>(true);
+                                  m.hasShownEarlyDemoPopup = true;
+                                  m.earlyPopupClosed = true;
+                                  if (m.earlyPopupRect) m.earlyPopupRect->object().SetActive(false);
+                              }
                               if (options_.adjust) options_.adjust(scene, *scene.FindFirst<Manager>(true));
                           }});
     }
     ~TinyFarm() {
         std::error_code ignored;
-        std::filesystem::remove_all(dataDir_, ignored);
+        if (ownsDataDir_) std::filesystem::remove_all(dataDir_, ignored);
     }
     TinyFarm(const TinyFarm&) = delete;
     TinyFarm& operator=(const TinyFarm&) = delete;
@@ -94,6 +113,7 @@ public:
         manager().AllStartStuff(loaded, engine::Time::delta());
     }
     void Step(int frames = 1) { world_.StepFrames(frames); }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
 
 private:
     static std::filesystem::path FreshDataDir() {
@@ -107,5 +127,6 @@ private:
 
     TinyFarmOptions options_;
     std::filesystem::path dataDir_;
+    bool ownsDataDir_ = true;
     engine::TestWorld world_;
 };

@@ -32,6 +32,18 @@ public:
     void Update_LittleGuyTaskAssigner() override {
         if (assignIdleWorkers) Manager::Update_LittleGuyTaskAssigner();
     }
+    // The brain's decisions made, and the watering action's calls with the one that fails (0: none).
+    int decisions = 0;
+    int waterCalls = 0;
+    int waterFailsOnCall = 0;
+    bool Brain_Decide() override {
+        ++decisions;
+        return Manager::Brain_Decide();
+    }
+    bool Water(LittleGuy& littleGuy, bool focused) override {
+        if (++waterCalls == waterFailsOnCall) throw std::runtime_error("the can leaks");
+        return Manager::Water(littleGuy, focused);
+    }
     int markForHarvestHints = 0;
     int seedTutorials = 0;
     int heldItemRefreshes = 0;

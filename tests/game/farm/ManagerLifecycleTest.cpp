@@ -88,7 +88,7 @@ TEST(ManagerLifecycle, ConstructionDefaults) {
     EXPECT_EQ(m.multiBuySpring.currentValue, m.multiBuyDockedPos);
     EXPECT_EQ(m.multiButtonsSpring.stiffness, 1200.0f);
     EXPECT_EQ(m.multiBuySpring.valueThreshold, 0.01f);
-    EXPECT_EQ(m.multiBuyDockedPos, -300.0f);
+    EXPECT_EQ(m.multiBuyDockedPos, -76.0f) << "the multi-buy tab rests with only its buy-amount row above the shop window";
 }
 
 // The values a Manager has before any scene value is applied.

@@ -171,11 +171,12 @@ std::vector<std::uint8_t> BrotliAt(int quality, int window, std::span<const std:
     return out;
 }
 
-TEST(SaveEncryption, CompressionIsBrotliQuality11AndAnyValidStreamIsRead) {
+TEST(SaveEncryption, CompressionIsAtTheSaveQualityAndAnyValidStreamIsRead) {
     const auto data = SaveSerializer::Encode(savetest::FullSaveObject());
-    const auto best = BrotliAt(11, BROTLI_DEFAULT_WINDOW, data);
-    ASSERT_NE(best, BrotliAt(1, BROTLI_DEFAULT_WINDOW, data));  // the data tells the qualities apart
-    EXPECT_EQ(SaveEncryption::Compress(data), best);
+    const auto chosen = BrotliAt(SaveEncryption::BrotliQuality, BROTLI_DEFAULT_WINDOW, data);
+    ASSERT_NE(chosen, BrotliAt(11, BROTLI_DEFAULT_WINDOW, data));  // the data tells the qualities apart
+    EXPECT_EQ(SaveEncryption::Compress(data), chosen);
+    EXPECT_EQ(SaveEncryption::Compress(data, 11), BrotliAt(11, BROTLI_DEFAULT_WINDOW, data));
     for (int quality : {0, 1, 5, 9, 11})
         for (int window : {BROTLI_MIN_WINDOW_BITS, BROTLI_DEFAULT_WINDOW, BROTLI_MAX_WINDOW_BITS})
             EXPECT_EQ(SaveEncryption::Decompress(BrotliAt(quality, window, data)), data) << quality << "/" << window;

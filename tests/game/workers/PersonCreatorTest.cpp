@@ -85,7 +85,7 @@ TEST(CreatorLockIn, FilesTheResourceThenTheGearAndSavesTheSettingsOnlyTheFirstTi
     EXPECT_EQ(p.lockInHover->hoverText, "Eject Materials");
     EXPECT_EQ(p.lockInButtonImage->sprite(), c.f.m().focusButtonCheckBoxes[1]);
     EXPECT_TRUE(c.f.m().startedProductionOfFellaCreator);
-    EXPECT_TRUE(c.f.m().dp_forceDown);
+    EXPECT_TRUE(c.f.m().dp_forceBottom);
     EXPECT_EQ(c.f.m().dp_currentDescription, "Eject Materials");
     const auto saves = [&] {
         int n = 0;

@@ -1,0 +1,102 @@
+// A farm saved to its slot comes back in a new scene as it was, and plays on.
+#include <gtest/gtest.h>
+
+#include "SaveFarm.h"
+#include "SaveTestElements.h"
+#include "engine/platform/Files.h"
+#include "game/save/SaveFileFormat.h"
+#include "game/save/SaveSystem.h"
+
+namespace {
+
+using namespace savetest;
+
+// Compares element by element, so a failure names what came back changed.
+void ExpectSameFarm(const R::SaveObject& a, const R::SaveObject& b) {
+    EXPECT_EQ(a.saveGoldAmount, b.saveGoldAmount);
+    EXPECT_EQ(a.playerSetFarmName, b.playerSetFarmName);
+    EXPECT_EQ(a.saveCurrentBounds, b.saveCurrentBounds);
+    EXPECT_EQ(a.saveFilledTilesList, b.saveFilledTilesList);
+    EXPECT_EQ(a.saveCropTilesList, b.saveCropTilesList);
+    EXPECT_EQ(a.saveMarkedTiles, b.saveMarkedTiles);
+    EXPECT_EQ(a.saveRegrowthDataTiles, b.saveRegrowthDataTiles);
+    EXPECT_EQ(a.saveProducerCountTiles, b.saveProducerCountTiles);
+    EXPECT_EQ(a.saveFertilizerInfo, b.saveFertilizerInfo);
+    EXPECT_EQ(a.saveTileDatasList, b.saveTileDatasList);
+    EXPECT_EQ(a.savePlantDatasList, b.savePlantDatasList);
+    EXPECT_EQ(a.saveBuildingInfoDatasList, b.saveBuildingInfoDatasList);
+    EXPECT_EQ(a.saveLittleGuysList, b.saveLittleGuysList);
+    EXPECT_EQ(a.saveInventoryInfoList, b.saveInventoryInfoList);
+    EXPECT_EQ(a.saveCarryItemsList, b.saveCarryItemsList);
+    EXPECT_EQ(a.saveAvailableItemsInShop, b.saveAvailableItemsInShop);
+    EXPECT_EQ(a.saveShopInteractedsList, b.saveShopInteractedsList);
+    EXPECT_EQ(a.saveCosmeticsUnlockedList, b.saveCosmeticsUnlockedList);
+    EXPECT_EQ(a.saveAllUnlockedItemsList, b.saveAllUnlockedItemsList);
+    EXPECT_EQ(a.saveAchievementInfosList, b.saveAchievementInfosList);
+    EXPECT_EQ(DifferingElements(a, b), std::vector<int>{});
+}
+
+TEST(SaveRoundTrip, ASavedFarmComesBackInANewSceneAsItWas) {
+    for (const bool onTheMainThread : {false, true}) {
+        SCOPED_TRACE(onTheMainThread ? "encoded on the main thread" : "encoded on a worker");
+        TempFolder folder;
+        const RoundTrip trip = SaveAndRestore(folder, onTheMainThread);
+        // The filled farm really holds what the round trip is about.
+        ASSERT_GE(trip.before.saveLittleGuysList->size(), 3u);
+        ASSERT_GE(trip.before.savePlantDatasList->size(), 4u);
+        ASSERT_GE(trip.before.saveBuildingInfoDatasList->size(), 5u);
+        // The two wheat stacks merge into one entry (the seed in hand keeps an empty stack).
+        const auto& inventory = *trip.before.saveInventoryInfoList;
+        const auto wheat = std::find_if(inventory.begin(), inventory.end(),
+                                        [](const R::SaveInventoryInfo& e) { return e.id == std::string("wheat"); });
+        ASSERT_NE(wheat, inventory.end());
+        EXPECT_EQ(wheat->amount, 8);
+        EXPECT_EQ(std::count_if(inventory.begin(), inventory.end(),
+                                [](const R::SaveInventoryInfo& e) { return e.id == std::string("wheat"); }),
+                  1);
+        // The shop's unlocked seed and hat, and the entries looked at (buildings first).
+        EXPECT_EQ(trip.before.saveCosmeticsUnlockedList, std::optional(std::vector<std::int32_t>{3}));
+        EXPECT_EQ(trip.before.saveShopInteractedsList,
+                  std::optional(std::vector<R::SaveShopInteractedWith>{
+                      {std::string("Bench"), false}, {std::string("Sprinkler"), false}, {std::string("kale_seed"), true}}));
+        const auto& offer = *trip.before.saveAvailableItemsInShop;
+        EXPECT_NE(std::find(offer.begin(), offer.end(), std::string("kale_seed")), offer.end());
+        EXPECT_NE(std::find(offer.begin(), offer.end(), std::string("hat_top")), offer.end());
+        // The kale and the carried sap, and what the bought cell's tree dropped.
+        ASSERT_GE(trip.before.saveCarryItemsList->size(), 2u);
+        ExpectSameFarm(trip.before, trip.after);
+    }
+}
+
+TEST(SaveRoundTrip, TheRestoredFarmPlaysOnAndItsNextAutosaveLoads) {
+    TempFolder folder;
+    SaveAndRestore(folder, false, [&](TinyFarm& farm) {
+        Manager& m = farm.manager();
+        ASSERT_TRUE(m.Started());
+        ASSERT_TRUE(StepUntil(farm, [&] { return m.graphScannedAtStart; }));
+        // A restored worker walks to the wheat, waters it, and the wheat grows.
+        const auto& wheat = m.GetFarmTileAt(2, 2);
+        wheat->isWatered = false;
+        const float grown = wheat->growthAmount;
+        LittleGuy& ada = *m.littleGuys.front();
+        ASSERT_EQ(ada.playerSetName, "Ada");
+        ada.SetTask({2, 2}, TasksToAccomplish::Water, 1.5f);
+        EXPECT_TRUE(StepUntil(farm, [&] { return wheat->isWatered; }, 1200)) << "the worker never watered the wheat";
+        EXPECT_TRUE(StepUntil(farm, [&] { return wheat->growthAmount > grown; }, 200)) << "the wheat never grew";
+
+        m.autoSaveTimer = m.autoSaveFrequency;
+        const std::string slot = Save(farm).SlotFilePath(0);
+        const auto before = engine::Files::ReadAllBytes(slot);
+        farm.Step();
+        EXPECT_TRUE(SaveManager::saving);
+        StepUntil(farm, [] { return !SaveManager::saving; });
+        const auto after = engine::Files::ReadAllBytes(slot);
+        ASSERT_TRUE(after);
+        EXPECT_NE(*before, *after);
+        const auto record = SaveFileFormat::Decode(*after, SaveSystem::GetEncryptionKey());
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->playerSetFarmName, std::optional<std::string>("Round Trip Acres"));
+    });
+}
+
+}  // namespace
