@@ -13,7 +13,9 @@
 #include "engine/math/Quaternion.h"
 #include "engine/pathfinding/PathFinder.h"
 #include "engine/physics/CircleCollider.h"
+#include "engine/render/Camera.h"
 #include "game/farm/BuildingRef.h"
+#include "game/interface/Journal.h"
 #include "game/scene/WorkerLifeScene.h"
 #include "game/scene/WorkerTemplate.h"
 #include "game/shared/BuildingData.h"
@@ -65,18 +67,14 @@ struct LifeFarm {
                 if (rng() % 10 == 0) t.floorData = Manager::MakeBuildingRefInTile(&floorRecord);
             }
         }
-        auto& finder = scene.CreateObject("AStar").AddComponent<engine::PathFinder>();
-        finder.SetGrid(engine::Vec3(0.0f, 0.0f, 0.0f), kSide, kSide);
-        m.aStarController = engine::Ref<engine::PathFinder>(finder);
-        storageRecord.name = "Storage";
-        engine::SceneObject& storage = scene.CreateObject("Storage");
-        storage.transform().SetPosition(engine::Vec3(100.5f, 100.5f, 0.0f));
-        storage.AddComponent<BuildingRef>().dataRef = &storageRecord;
-        m.storage = &storageRecord;
-        m.markets.emplace_back(storage);
-        m.graphScannedAtStart = true;
-        finder.Scan();
+        farm.AddPathsAndStorage(storageRecord);
         BuildWorkerLife(scene, m);
+        // The labels are world canvases: the pointer's pass over them looks for the camera.
+        engine::SceneObject& cameraOb = scene.CreateObject("Main Camera");
+        cameraOb.SetTag("MainCamera");
+        cameraOb.AddComponent<engine::Camera>();
+        // Shaken plants count a statistic through the journal, as on the farm.
+        scene.CreateObject("Journal").AddComponent<Journal>();
 
         const engine::Template worker = WorkerTemplate();
         for (int i = 0; i < kWorkers; ++i) {
@@ -123,16 +121,19 @@ void Report(benchmark::State& state, std::uint64_t allocations) {
     state.counters["allocs_per_iter"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
-// The workers' per-frame step alone (bar and levels, cells, brushing, labels).
+// The workers' per-frame step alone (bar and levels, cells, brushing, labels). brushing 0: the
+// walkers stand still, so no plant is shaken (a shake is a routine of the farm's own).
 void BM_WorkerLife_OnFrame(benchmark::State& state) {
     LifeFarm w;
+    if (state.range(0) == 0)
+        for (LittleGuy* g : w.workers) g->move = false;
     const std::uint64_t before = AllocationCount();
     for (auto _ : state) {
         for (LittleGuy* g : w.workers) g->OnFrame();
     }
     Report(state, AllocationCount() - before);
 }
-BENCHMARK(BM_WorkerLife_OnFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_WorkerLife_OnFrame)->ArgName("brushing")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // One whole frame of the engine: walking, working, brushing, particles, squashing, labels.
 void BM_WorkerLife_Frame(benchmark::State& state) {

@@ -4,7 +4,6 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/effects/ParticleEmitter.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -25,7 +24,6 @@ using engine::Vec3;
 namespace {
 
 constexpr float kLabelScale = 1.0f / 24.0f;
-const Color kDust(0.78f, 0.68f, 0.52f, 0.9f);
 const Color kLabelBack(0.12f, 0.09f, 0.15f, 0.7f);
 const Color kNameColor(0.97f, 0.94f, 0.86f, 1.0f);
 const Color kTaskColor(0.96f, 0.87f, 0.53f, 1.0f);
@@ -70,15 +68,6 @@ void BuildWorkerLife(engine::Scene& scene, Manager& m) {
             {i, SpriteNamed("Bubble_" + std::to_string(i)), static_cast<Emotions>(i)});
     }
 
-    auto& dust = scene.CreateObject("FootDustParticles").AddComponent<engine::ParticleEmitter>();
-    dust.main.playOnAwake = false;
-    dust.main.startColor = kDust;
-    dust.main.startLifetime = 0.45f;
-    dust.main.startSpeed = 0.45f;
-    dust.main.startSize = 0.14f;
-    dust.emission.enabled = false;
-    dust.shape.radius = 0.06f;
-    m.particle_FootDust = Ref<engine::ParticleEmitter>(dust);
 
     // The scene's own workers; the worker list labels the ones made later.
     for (LittleGuy* guy : scene.FindAll<LittleGuy>(true)) AttachWorkerLabel(scene, m, *guy);

@@ -1,6 +1,6 @@
 #pragma once
 // The farm scene's pieces of the workers' life: the emotion table (one bubble and emotion state
-// per emotion), the foot dust, and the floating label over each of the scene's workers.
+// per emotion) and the floating label over each of the scene's workers.
 namespace engine {
 class Scene;
 }

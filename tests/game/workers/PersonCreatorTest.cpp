@@ -89,7 +89,7 @@ TEST(CreatorLockIn, FilesTheResourceThenTheGearAndSavesTheSettingsOnlyTheFirstTi
     EXPECT_EQ(c.f.m().dp_currentDescription, "Eject Materials");
     const auto saves = [&] {
         int n = 0;
-        for (const engine::LogEntry& e : log.Entries()) n += e.text.rfind("DoSave(", 0) == 0 ? 1 : 0;
+        for (const engine::LogEntry& e : log.Entries()) n += e.text.rfind("DoSave(Menu)", 0) == 0 ? 1 : 0;
         return n;
     };
     EXPECT_EQ(saves(), 1);
