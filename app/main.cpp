@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "engine/backend/headless/HeadlessDriver.h"
@@ -35,11 +36,13 @@ struct Options {
     double seconds = -1;  // < 0: run until quit
     std::string dataDir;
     std::string screenshot;
+    // The save slot to open from the main menu, as if the player chose it; -1: the menu stays.
+    int slot = -1;
 };
 
 void Usage() {
     std::fprintf(stderr,
-                 "usage: tillfolk [--headless] [--seconds N] [--data-dir DIR] [--screenshot FILE.png]\n");
+                 "usage: tillfolk [--headless] [--seconds N] [--data-dir DIR] [--screenshot FILE.png] [--slot 0|1|2]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -71,6 +74,15 @@ bool Parse(int argc, char** argv, Options& o) {
             const char* v = next("--screenshot");
             if (!v) return false;
             o.screenshot = v;
+        } else if (a == "--slot") {
+            const char* v = next("--slot");
+            if (!v) return false;
+            const std::string slot = v;
+            if (slot != "0" && slot != "1" && slot != "2") {
+                std::fprintf(stderr, "tillfolk: --slot takes 0, 1 or 2, not '%s'\n", v);
+                return false;
+            }
+            o.slot = slot[0] - '0';
         } else if (a == "--help" || a == "-h") {
             Usage();
             std::exit(0);
@@ -93,6 +105,25 @@ constexpr double kQuitSaveSeconds = 30.0;
 
 // The scene the game runs: the farm (game/scene/FarmScene.h).
 engine::SceneDefinition MainScene() { return FarmSceneDefinition(); }
+
+// With --slot, the slot is chosen on the main menu once it is up, through the menu's own
+// button (the clouds then load it). Without saves there is no menu and the farm starts at once.
+void ChooseSlotWhenTheMenuShows(engine::World& world, int slot) {
+    if (slot < 0) return;
+    auto hook = std::make_shared<engine::PhaseHookId>();
+    *hook = world.AddPhaseHook(
+        engine::FramePhase::Input,
+        [&world, slot, hook] {
+            const Manager* manager = Manager::Find();
+            SaveManager* save = SaveManager::instance.Get();
+            if (!manager || !save) return;
+            const engine::SceneObject* menu = manager->mainMenu.Get();
+            if (menu && menu->activeSelf() && save->currentSaveSlotSelected == SaveManager::kNoSlot)
+                save->SetSaveFileNumber(slot);
+            world.RemovePhaseHook(*hook);
+        },
+        -900);
+}
 
 // One line a script can read: frames run, whether the farm started and came from its save, its
 // gold, workers (by name), buildings, crops and play time.
@@ -144,6 +175,7 @@ int RunScreenshot(const Options& options) {
     engine::World world;
     session.Attach(world);
     world.LoadScene(MainScene());
+    ChooseSlotWhenTheMenuShows(world, options.slot);
     engine::HeadlessDriver driver(world);
     // Without --seconds, one frame.
     const int frames = options.seconds >= 0 ? driver.RunFor(options.seconds) : driver.RunFrames(1);
@@ -162,6 +194,7 @@ int RunWindow(const Options& options) {
     engine::World world;
     session.Attach(world);
     world.LoadScene(MainScene());
+    ChooseSlotWhenTheMenuShows(world, options.slot);
     int handled = 0;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -212,6 +245,7 @@ int Run(const Options& options) {
 
     engine::World world;
     world.LoadScene(MainScene());
+    ChooseSlotWhenTheMenuShows(world, options.slot);
     int handled = 0;
     auto checkSignals = [&] {
         const int n = gSignals.load();

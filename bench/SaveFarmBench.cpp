@@ -2,10 +2,12 @@
 // weeds, fertiliser, floors and fences on some), 200 workers, 1,000 object buildings and 60
 // stacks. The snapshot; the encoding at each Brotli quality with its payload and file size;
 // the longest frame of an autosave against a plain frame; the quit save's stall; the restore
-// from the file read to a running farm.
+// from the file read to a running farm. Then the main menu over that farm in all three slots:
+// its start, decoding an old text save of the farm, and the return to the menu.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -19,9 +21,11 @@
 #include "engine/platform/App.h"
 #include "engine/render/Tilemap.h"
 #include "game/farm/Manager.h"
+#include "game/interface/CloudTransitions.h"
 #include "game/save/QuitSafeSaver.h"
 #include "game/save/SaveEncryption.h"
 #include "game/save/SaveManager.h"
+#include "game/save/SaveRecordsJson.h"
 #include "game/save/SaveSerializer.h"
 #include "bench/OwnedFarmScene.h"
 #include "game/scene/WorkerTemplate.h"
@@ -234,6 +238,9 @@ void BM_RestoreLiveFarm(benchmark::State& state) {
         t0 = Clock::now();
         world.LoadScene(OwnedFarmScene(kSide, true));
         SaveManager* save = world.scene().FindFirst<SaveManager>(true);
+        // The menu comes up over the saved slot; it is chosen at once.
+        world.StepFrame();
+        if (save->currentSaveSlotSelected == SaveManager::kNoSlot) save->Load(0);
         for (int i = 0; i < 1000 && !save->loaded; ++i) world.StepFrame();
         restore = Ms(Clock::now() - t0) - build;
         if (!save->loaded) state.SkipWithError("the farm did not load");
@@ -241,5 +248,99 @@ void BM_RestoreLiveFarm(benchmark::State& state) {
     state.counters["restore_ms"] = restore;
 }
 BENCHMARK(BM_RestoreLiveFarm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+
+// ---- the main menu over that farm in all three slots
+
+// The menu start: the longest frame (each panel decodes its whole file on the main thread) and
+// the time until the last panel shows.
+void BM_MenuStartWithThreeFullSlots(benchmark::State& state) {
+    LiveFarm& farm = Farm();
+    farm.m().noSave = false;
+    SaveManager::DoSave(SaveManager::SaveType::Main, true);
+    farm.LongestFrameUntilSaved();
+    const std::filesystem::path dir = farm.dir();
+    for (const char* copy : {"1_mainsaveEn.dat", "2_mainsaveEn.dat"})
+        std::filesystem::copy_file(dir / "mainsaveEn.dat", dir / copy, std::filesystem::copy_options::overwrite_existing);
+    double longest = 0.0, shown = 0.0;
+    for (auto _ : state) {
+        engine::TestWorld world;
+        engine::App::SetDataDir(dir.string());
+        SaveManager::saving = false;
+        const auto t0 = Clock::now();
+        world.LoadScene(OwnedFarmScene(kSide, true));
+        SaveManager* save = world.scene().FindFirst<SaveManager>(true);
+        const auto lastShown = [&] {
+            engine::SceneObject* panel = save->saveSlotsRef.empty() ? nullptr : save->saveSlotsRef.back().Get();
+            engine::SceneObject* holder = panel ? panel->FindChild("MainSection/InnerBack/HolderOfFilledSlot") : nullptr;
+            return holder && holder->activeSelf();
+        };
+        for (int i = 0; i < 2000 && !lastShown(); ++i) {
+            const auto f0 = Clock::now();
+            world.StepFrame();
+            longest = std::max(longest, Ms(Clock::now() - f0));
+        }
+        shown = Ms(Clock::now() - t0);
+        if (!lastShown()) state.SkipWithError("the last panel did not show");
+    }
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["last_panel_ms"] = shown;
+}
+BENCHMARK(BM_MenuStartWithThreeFullSlots)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Decoding an old text save of that farm: hexadecimal, Base64, the rotations and the JSON.
+void BM_DecodeOldTextSave(benchmark::State& state) {
+    SaveManager::rot39Table = std::string("ZYXWVUTSRQPONMLKJIHGFEDCBAzyxwvutsrqponmlkjihgfedcba9876543210!#$%&()*+,-./:;<");
+    const std::string rotated =
+        SaveManager::Rot13(SaveManager::Rot47(SaveManager::Rot39(SaveRecordsJson::Write(Snapshot()))));
+    std::string hex;
+    hex.reserve(rotated.size() * 6);
+    char pair[3];
+    for (std::size_t i = 0; i < rotated.size(); ++i) {
+        std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(rotated[i]));
+        if (i) hex += " 00 ";
+        hex += pair;
+    }
+    for (auto _ : state) {
+        if (!SaveManager::IsValidHexForHexToBase64(hex)) state.SkipWithError("not hexadecimal");
+        const R::SaveObject o = SaveManager::SaveObjectFromJson(SaveManager::Rot39(SaveManager::Rot47(
+            SaveManager::Rot13(SaveManager::Base64Decode(SaveManager::HexToBase64(hex))))));
+        benchmark::DoNotOptimize(o.saveGoldAmount);
+    }
+    state.counters["text_bytes"] = static_cast<double>(hex.size());
+    SaveManager::rot39Table.reset();
+}
+BENCHMARK(BM_DecodeOldTextSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The return to the menu from that farm: the longest frame (the return save of both records on
+// the main thread) and the time until the reloaded menu shows the farm's panel. Last: the farm's
+// scene is reloaded.
+void BM_ReturnToMenuFromTheFarm(benchmark::State& state) {
+    LiveFarm& farm = Farm();
+    double longest = 0.0, total = 0.0;
+    for (auto _ : state) {
+        // The other benchmarks' scenes took the instances.
+        SaveManager::instance = engine::Ref<SaveManager>(farm.save());
+        CloudTransitions::instance = engine::Ref<CloudTransitions>(farm.world().scene().FindFirst<CloudTransitions>(true));
+        farm.save().currentSaveSlotSelected = 0;
+        farm.save().didntHaveLoadFileAtStart = true;
+        const auto t0 = Clock::now();
+        farm.m().QuitToMainMenu();
+        const auto lastShown = [&] {
+            SaveManager* save = farm.world().scene().FindFirst<SaveManager>(true);
+            // Slot 0's panel: the farm just saved.
+            engine::SceneObject* panel = save && !save->saveSlotsRef.empty() ? save->saveSlotsRef.front().Get() : nullptr;
+            engine::SceneObject* holder = panel ? panel->FindChild("MainSection/InnerBack/HolderOfFilledSlot") : nullptr;
+            return SaveManager::instance && SaveManager::instance->currentSaveSlotSelected == SaveManager::kNoSlot &&
+                   holder && holder->activeSelf();
+        };
+        for (int i = 0; i < 3000 && !lastShown(); ++i) longest = std::max(longest, farm.TimedFrame());
+        total = Ms(Clock::now() - t0);
+        if (!lastShown()) state.SkipWithError("the menu did not come back");
+    }
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["return_ms"] = total;
+}
+BENCHMARK(BM_ReturnToMenuFromTheFarm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

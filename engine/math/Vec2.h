@@ -83,6 +83,10 @@ struct Vec2 {
 // The game's "reached" test: squared distance below 1e-10.
 inline constexpr bool ApproxEqual(Vec2 a, Vec2 b) { return (a - b).sqrMagnitude() < 1e-5f * 1e-5f; }
 
-inline std::string ToText(const Vec2& v) { return "(" + FormatG7(v.x) + ", " + FormatG7(v.y) + ")"; }
+inline std::string ToText(const Vec2& v) {
+    std::string s("(");
+    s.append(FormatG7(v.x)).append(", ").append(FormatG7(v.y)).append(")");
+    return s;
+}
 
 }  // namespace engine

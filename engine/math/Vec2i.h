@@ -73,7 +73,11 @@ struct Vec2i {
     }
 };
 
-inline std::string ToText(const Vec2i& v) { return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ")"; }
+inline std::string ToText(const Vec2i& v) {
+    std::string s("(");
+    s.append(std::to_string(v.x)).append(", ").append(std::to_string(v.y)).append(")");
+    return s;
+}
 
 }  // namespace engine
 

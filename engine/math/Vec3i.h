@@ -97,7 +97,10 @@ struct Vec3i {
 };
 
 inline std::string ToText(const Vec3i& v) {
-    return "(" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + ")";
+    std::string s("(");
+    s.append(std::to_string(v.x)).append(", ").append(std::to_string(v.y)).append(", ");
+    s.append(std::to_string(v.z)).append(")");
+    return s;
 }
 
 }  // namespace engine

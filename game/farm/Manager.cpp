@@ -25,6 +25,9 @@
 #include "game/interface/BuildControlManager.h"
 #include "game/interface/ButtonHover.h"
 #include "game/interface/CursorHandler.h"
+#include "game/production/AutoSeeder.h"
+#include "game/production/CookingPot.h"
+#include "game/production/JuiceBarrel.h"
 #include "game/shared/BuildingData.h"
 #include "game/shared/CosmeticData.h"
 #include "game/world/AudioManager.h"
@@ -51,6 +54,10 @@ void Manager::ResetStatics() {
     steamForcedQuit = false;
     macForcedTopFullscreen = false;
     safeArea = engine::Rect();
+    // The production machines' class-wide lists.
+    CookingPot::ResetStatics();
+    JuiceBarrel::ResetStatics();
+    AutoSeeder::ResetStatics();
 }
 
 Manager* Manager::Find() {
@@ -85,6 +92,10 @@ void Manager::OnCreated() {
     RegisterOperation("SpeedChange", &Manager::SpeedChange);
     RegisterOperation("RemoveAllMenuObjects", &Manager::RemoveAllMenuObjects);
     RegisterOperation("DisableSplashScreenOnMenuReEnter", &Manager::DisableSplashScreenOnMenuReEnter);
+    RegisterOperation("QuitToMainMenu", &Manager::QuitToMainMenu);
+    RegisterOperation("Settings_ClosePause", &Manager::Settings_ClosePause);
+    RegisterOperation("Settings_CloseSaveSlots", &Manager::Settings_CloseSaveSlots);
+    RegisterOperation("Settings_CloseDeleteSaves", &Manager::Settings_CloseDeleteSaves);
     RegisterOperation("SortInventoryItems", &Manager::SortInventoryItemsSelectedTab);
     RegisterOperation("CheckPersonCreatorsMissingItems", &Manager::CheckPersonCreatorsMissingItems);
     RegisterOperation("SeedPopupTutorial", &Manager::SeedPopupTutorial);
@@ -100,6 +111,16 @@ void Manager::OnCreated() {
     RegisterOperation("DestructionModeButton", &Manager::DestructionModeButton);
     RegisterOperation("SetDestructionLayerCheck", &Manager::SetDestructionLayerCheck);
     RegisterOperation("DestroyAllBuildingsInDestructionList", &Manager::DestroyAllBuildingsInDestructionList);
+    // The area tools' controls and their delayed calls.
+    RegisterOperation("AreaPlantButton", &Manager::AreaPlantButton);
+    RegisterOperation("AP_ConfirmPlant", &Manager::AP_ConfirmPlant);
+    RegisterOperation("AP_DenyPlant", &Manager::AP_DenyPlant);
+    RegisterOperation("AP_SetSeeds", &Manager::AP_SetSeeds);
+    RegisterOperation("AP_MarkedAreaEnableLate", &Manager::AP_MarkedAreaEnableLate);
+    RegisterOperation("EnableSubAreaDrag", &Manager::EnableSubAreaDrag);
+    RegisterOperation("EnablePastureDrawer", &Manager::EnablePastureDrawer);
+    RegisterOperation("EnableDecorationDrawer", &Manager::EnableDecorationDrawer);
+    RegisterOperation("MarkDraggedArea", &Manager::MarkDraggedAreaLate);
 
     // 2. This touch build hides the software cursor.
     CursorHandler* cursorHandler = cursor.Get();

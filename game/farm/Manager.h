@@ -26,6 +26,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
 #include "engine/math/Color.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec2i.h"
@@ -39,6 +40,7 @@
 #include "game/shared/FarmTypes.h"
 #include "game/shared/GuyType.h"
 #include "game/shared/Motion.h"
+#include "game/shared/ProgressLevelData.h"
 #include "game/shared/StripType.h"
 
 namespace engine {
@@ -63,10 +65,12 @@ class Tilemap;
 class Transform;
 }  // namespace engine
 
+class AreaPlantRefHolder;
 class AudioManager;
 class BuildingRef;
 class CursorHandler;
 class LittleGuy;
+class Pasture;
 class PlantDataHolder;
 class ProgressRefHolder;
 class ShopSlotRefHolder;
@@ -83,7 +87,6 @@ struct PlantData;
 struct AnimalData;
 struct BuildingData;
 struct CosmeticData;
-struct ProgressLevelData;
 enum class CosmeticType : int;
 
 class Manager : public engine::Component {
@@ -583,7 +586,9 @@ public:
 
     // ------------------------------------------------------------------ area planting (farm/ManagerAreaPlanting.cpp)
 
+    // The mode button's hover key and icon for areaPlant.
     virtual void AreaPlantCheckSprite();
+    // The buy-seeds check box of the pop-up shows ap_buySeeds.
     virtual void AP_CheckSeeds();
     // The rectangle drag of area planting and harvest marking, fed each frame by the click
     // dispatch with the pointer cell and both buttons' pressed, held and released states.
@@ -591,6 +596,50 @@ public:
                                              bool mouseUp, bool rightDown, bool rightHeld, bool rightUp);
     // Redraws the rectangle's outline for ap_startPos and ap_endPos.
     virtual void AP_SetMarkedArea();
+    // The named delayed call "AP_MarkedAreaEnableLate": the outline shows, at its new place.
+    void AP_MarkedAreaEnableLate();
+    // The plantable cells of the rectangle, corners included.
+    int AP_CheckForEmpty() const;
+    // Plants the rectangle, buying missing seeds when ap_buySeeds is on (the pop-up's confirm,
+    // Return, a single-cell click).
+    virtual void AP_ConfirmPlant();
+    // Cancels a waiting rectangle (the pop-up's deny, Escape, switching area planting off).
+    virtual void AP_DenyPlant();
+    // The pop-up's buy-seeds check box.
+    void AP_SetSeeds();
+    // Toggles the harvest marks of the rectangle's crops and takes its placed seeds back.
+    virtual void AP_MarkPlantsForHarvest();
+    // The mode button: the switch, then its hover text at the button.
+    void AreaPlantButton();
+    void AreaPlantButtonClickPopupStuff();
+    // The drag's three moves, shared with the pergola drag of the click dispatch: both corners on
+    // the cell (right: a secondary-button drag); the far corner onto a new cell; the release.
+    void StartAreaDrag(engine::Vec3i cellPos, bool right);
+    void ExtendAreaDrag(engine::Vec3i cellPos);
+    void EndAreaDrag(engine::Vec3i cellPos);
+    // The delay step before the n-th seed of a confirmed rectangle (n from 1).
+    static float AreaSeedDelayStep(int seedNumber);
+    // The rectangle's lower and upper corner cells.
+    engine::Vec3i AreaLow() const;
+    engine::Vec3i AreaHigh() const;
+
+    // ------------------------------------------------------------------ pastures and sub-area drawing (farm/ManagerPastures.cpp)
+
+    // The sub-area mode button: the tools off, the mode toggled with its sub-menu.
+    void EnableSubAreaDrag();
+    // Leaves the sub-area mode (Escape).
+    virtual void DisableSubAreaDrag();
+    // The two drawer buttons: each toggles its own drawer and clears the other.
+    void EnablePastureDrawer();
+    void EnableDecorationDrawer();
+    // Redraws the sub-area drag's outline for subDragStart and subDragEnd.
+    void MarkDraggedArea();
+    // A pasture over the rectangle of the two corner cells, or the refusal when it meets another.
+    virtual void CreatePasture(engine::Vec3 startPos, engine::Vec3 endPos);
+    // The box spanned by the four points, at depth 0.
+    static engine::Bounds CreateBoundsFromCorners(engine::Vec2 bottomLeft, engine::Vec2 bottomRight, engine::Vec2 topLeft,
+                                                  engine::Vec2 topRight);
+    void Popup_CantCreatePastureInAnother();
 
     // ------------------------------------------------------------------ click dispatch (farm/ManagerClickDispatch.cpp)
 
@@ -841,8 +890,8 @@ public:
 
     // Drops an item (or the item of a template object) at spawnPos with a bounce; on landing it
     // waits in itemsToCarry.
-    void SpawnItemWithBounce(float spawnDelay, engine::Vec3 spawnPos, float heightToDrop,
-                             const engine::SceneObject* obRef, const Item* item);
+    virtual void SpawnItemWithBounce(float spawnDelay, engine::Vec3 spawnPos, float heightToDrop,
+                                     const engine::SceneObject* obRef, const Item* item);
     // Places a pooled item object at spawnPos; nullptr (and nothing left behind) when nothing drops.
     engine::SceneObject* SpawnItem(engine::Vec3 spawnPos, const engine::SceneObject* obRef, const Item* item);
     engine::Routine BounceItem(float bounceDelay, float height, engine::Ref<engine::SceneObject> obRef);
@@ -916,12 +965,49 @@ public:
     // CheckSeed for every seed entry.
     virtual void CheckSeedsInMiddleMenu();
 
-    // ------------------------------------------------------------------ progress and achievements (production/ManagerProgress.cpp, production/ManagerAchievements.cpp)
+    // ------------------------------------------------------------------ progress goals (production/ManagerProgress.cpp)
 
+    // Orders the chain by progressOrderID; a missing number ends it there.
     virtual void SortProgressDatas();
+    // Fills the goal panel for the current goal (hidden after the last goal).
     virtual void SetupProgressData();
+    // The poll: refreshes the panel's counts and completes the goal once all is in stock.
     virtual void CheckProgressDataProgress();
+    // Takes the items, grants the unlocks, starts the reward drop and the banner, moves on.
+    void CompleteProgressReward();
+    // Drops the goal's rewards spread over 4 s; clears progressRoutine when done.
+    engine::Routine SpawnProgressItems(const ProgressLevelData* goal);
+    int GetProgressLevel() const { return currentProgressLevel; }
+    // Only raises the level (the load restores the saved level through it).
+    void SetProgressLevel(int value);
+    // The animal purchase tiles of the unlocked animals, and the animal button once any exists.
+    void RefreshAnimalTiles();
+
+    // ------------------------------------------------------------------ achievements (production/ManagerAchievements.cpp)
+
+    // Asks for a finished tile's reward and pop-up; held back while the screen fades or a goal
+    // banner is up, queued while a pop-up runs.
     virtual void UnlockAchievement(const Journal::AchieveHold& achieve);
+    // The pop-up: the reward first, then about 6.5 s of motion.
+    engine::Routine ShowAchievement(Journal::AchieveHold achieve);
+    // Finishes an event achievement by its identifier; unknown keys are ignored.
+    void TryForceUnlockAchievement(const std::string& achievmentKey);
+    // Wildflower time from a worker stepping onto a wildflower cell; every 480 s drops petals.
+    void AddFlowerPetalTime(float delta, engine::Vec3 callPos);
+    // Store hooks: they only log.
+    void CheckThirdPartyAchievement(const std::string& achievementID);
+    void CheckForAchievementUnlockInLinkedStore(const std::string& achievementID);
+
+    // ------------------------------------------------------------------ small interface motions (shared/ManagerMotions.cpp)
+
+    // Swings the element's rotation about the view axis between two shrinking targets in
+    // 0.005 s steps, then settles at 0 (at once once endVibration is set).
+    engine::Routine Vibrate(float target1, float target2, SpringValue& spring,
+                            engine::Ref<engine::RectTransform> transform);
+    // Swings it to target1, target2, then back to 0, in 0.02 s steps of at most 0.1 s a phase.
+    // The spring must outlive the routine.
+    static engine::Routine CommitShake(float target1, float target2, SpringValue& spring,
+                                       engine::Ref<engine::RectTransform> transform);
 
     // ------------------------------------------------------------------ living world (world/Manager*.cpp)
 
@@ -1004,6 +1090,33 @@ public:
     void SelectLittleGuyNameInput();
     void EndLittleGuyNameInput();
     void SubmitAnimalName(const std::string& name);
+
+    // ------------------------------------------------------------------ main menu and the way back to it (interface/ManagerMainMenu.cpp)
+
+    // The pause menu's return to the main menu: saves both records and reloads under the clouds.
+    void QuitToMainMenu();
+    // Panel toggles: each shows its panel when it is hidden and hides it when shown. The menus
+    // give them their motion.
+    virtual void Settings_ClosePause();
+    virtual void Settings_CloseSaveSlots();
+    virtual void Settings_CloseDeleteSaves();
+    // The interface's fade group (made non-interactive while a transition runs) and the clouds'
+    // canvas. The in-game button bar is the object two levels above buttonListObject.
+    engine::Ref<engine::CanvasGroup> fadeOutGroup;
+    engine::Ref<engine::SceneObject> overlayCanvas;
+    engine::Ref<engine::RectTransform> pauseMenuMain;
+    engine::Ref<engine::RectTransform> saveSlotsMenuMain;
+    engine::Ref<engine::RectTransform> deleteSavesMenuMain;
+    // The in-game button bar's holder, or nullptr.
+    engine::SceneObject* ButtonBar() const;
+
+    // ---- waiting for the settings issue: the display refreshers the settings record needs ----
+    virtual void CheckVsync();
+    virtual void CheckFPS();
+    virtual void RefreshDisplays();
+    virtual void CheckMainDisplayName();
+    virtual void Settings_CheckWindowWidthNHeight();
+    virtual void CheckAllMutesAtStart();
 
     // ================================================================== fields
 
@@ -1283,9 +1396,51 @@ public:
     engine::Vec3i ap_startPos;
     engine::Vec3i ap_endPos;
     engine::Ref<engine::SceneObject> ap_confirmationPopup;
+    // Buy missing seeds with gold on confirming; the player (or the first pop-up) set that.
+    bool ap_buySeeds = false;
+    bool ap_buySeedsAltered = false;
+    // The rectangle is a secondary-button one: it marks crops for harvest.
+    bool ap_markForHarvest = false;
+    // The last outline update found no usable seed.
+    bool ap_exitedArea = false;
+    // The outline's delayed enabling is pending.
+    bool lateMarkCall = false;
+    // The rectangle's outline (a closed line of four points).
+    engine::Ref<engine::LineRenderer> ap_markedArea;
+    // The pop-up's title, cost line and check box; its arrow and the arrow's shadow.
+    engine::Ref<AreaPlantRefHolder> ap_PopupRef;
+    engine::Ref<engine::RectTransform> ap_pointer;
+    engine::Ref<engine::RectTransform> ap_shadowPointer;
+    // The mode button's icon, its two pictures ([0] individual, [1] area) and its hover.
+    engine::Ref<engine::Image> ap_areaPlantIcon;
+    std::array<engine::SpritePtr, 2> ap_ButtonSprites;
+    engine::Ref<ButtonHover> ap_butHover;
+    // The marker floating over a crop marked for harvest.
+    engine::Template harvestMarkerTemplate;
 
     // ---- pastures and sub-area drawing ----
     bool subAreaDragMode = false;
+    // Every pasture, in creation order.
+    std::vector<engine::Ref<Pasture>> pastures;
+    // The chosen drawer (at most one).
+    bool pastureDrawer = false;
+    bool decorationDrawer = false;
+    // The dragged rectangle's corner cells; it has its first corner; it ended and waits to be
+    // applied next frame; it is being applied.
+    engine::Vec3i subDragStart;
+    engine::Vec3i subDragEnd;
+    bool subDragInitialSet = false;
+    bool subDragWait = false;
+    bool subDragConfirm = false;
+    // The drag outline's own delayed redraw is pending (apart from lateMarkCall, so a drawer
+    // drag never holds up the area outline).
+    bool subDragLateMarkCall = false;
+    engine::Ref<engine::LineRenderer> subAreaDragMarkingRenderer;
+    engine::Ref<engine::SceneObject> subDragModeChildMenu;
+    // The pasture outline's template (a LineRenderer); the corner and decoration marker tiles.
+    engine::Template baseLineRenderer;
+    std::shared_ptr<engine::TileBase> pastureMarkerTile;
+    std::shared_ptr<engine::TileBase> decorationMarkerTile;
 
     // ---- click dispatch, grabbing and carrying ----
     // The collider under the pointer last frame (the hive overlay follows it).
@@ -1543,6 +1698,10 @@ public:
     engine::Ref<engine::RichText> goldHeader_Text;
     engine::Ref<engine::ParticleEmitter> particle_GoldSpend;
 
+    // ---- production machines: the keg's bursts ----
+    engine::Ref<engine::ParticleEmitter> particle_kegSplatter;
+    engine::Ref<engine::ParticleEmitter> particle_kegBubbles;
+
     // ---- shop ----
     // The entry objects and their records, grown together, never shrunk.
     std::vector<engine::Ref<engine::SceneObject>> shopSlots;
@@ -1585,11 +1744,21 @@ public:
     MenuScrollbar shopMenuScrollbar;
     float shopMenuViewHeight = 0.0f;
 
-    // ---- what the start-up fill replays of completed goals (the goals add the rest) ----
+    // ---- progress goals ----
+    // The chain: the goals in order once start-up has sorted them.
     std::vector<const ProgressLevelData*> allProgressDatas;
-    // The number of completed goals.
+    // The goals the scene made from content (allProgressDatas points into it).
+    std::vector<ProgressLevelData> progressDatasFromContent;
+    // The index of the current goal: the number of completed goals (saved).
     int currentProgressLevel = 0;
     std::vector<UnlockAnimal> animalPurchaseTiles;
+    // Set while a completed goal's rewards drop; the poll waits meanwhile.
+    engine::RoutineHandle progressRoutine;
+    // Where rewards drop.
+    engine::Ref<engine::Transform> progressRewardSpawnOb;
+    // The goal panel's menu (the sizing scales its parent) and its holder (the slides re-anchor it).
+    engine::Ref<engine::Transform> progressDataMenu;
+    engine::Ref<engine::RectTransform> progressHolderToMove;
 
     // ---- quick-pick middle menu ----
     int saveSeedScroll = 0;
@@ -1618,6 +1787,17 @@ public:
     std::vector<const AnimalData*> unlockedAnimals;
     engine::Ref<engine::Image> animalButton;
     float flowerPetalSpawnRate = 480.0f;
+    float flowerPetalTime = 0.0f;
+    const Item* flowerPetalItem = nullptr;
+    // The pop-up's body and icon springs, made on first use.
+    std::optional<SpringValue> mainRot;
+    std::optional<SpringValue> iconRot;
+    // Makes every running vibration settle.
+    bool endVibration = false;
+    // The pop-up's vibration and its two shakes.
+    engine::RoutineHandle achievementVibrateRoutine;
+    engine::RoutineHandle achievementShakeRoutine;
+    engine::RoutineHandle achievementIconShakeRoutine;
 
     // ---- animals and creature food ----
     std::vector<AnimalSlots> animalSlots;
@@ -1708,14 +1888,6 @@ public:
     bool muteWeatherOnUnfocus = false;
     // The worker creator has started producing once.
     bool startedProductionOfFellaCreator = false;
-    // Area planting buys missing seeds; the player has set that choice.
-    bool ap_buySeeds = false;
-    bool ap_buySeedsAltered = false;
-    int GetProgressLevel() const { return currentProgressLevel; }
-    // Only ever raises the level.
-    void SetProgressLevel(int value) {
-        if (value > currentProgressLevel) currentProgressLevel = value;
-    }
 
     // ================================================================== worker life (workers/ManagerWorkerLife.cpp)
     // The small dust puffs of a walking worker's feet.
@@ -1724,8 +1896,6 @@ public:
     enum class DPForceSide { NoForce = 0, Top, Bottom, Left, Right };
     // Forces the side the description pop-up opens to (only that side's flag set; NoForce clears all).
     void DP_ForceSide(DPForceSide side);
-    // ---- waiting for the progress goals and achievements: the wildflower petal drops ----
-    virtual void AddFlowerPetalTime(float delta, engine::Vec3 callPos);
     // ---- waiting for the ambient creatures: sprite particles around a plant in its colours ----
     virtual void MassSpawnParticles(int particleAmount, engine::Vec3 pos, float height, float radius, float velocity,
                                     const PlantData* dataRef);
@@ -1733,6 +1903,23 @@ public:
 private:
     // The selected-item box's count text, built in place each frame (its room is kept).
     std::string cs_countText_;
+    // The area tools' own bookkeeping: the drag was started by the secondary button; the
+    // pergola preview has tiles on the overlay; the cost line's text, built in place.
+    bool areaDragRight_ = false;
+    bool pergolaPreviewShown_ = false;
+    std::string ap_costText_;
+    // The area drag's steps of the frame loop.
+    void EndMissedAreaReleases();
+    bool SubAreaDrawingStep(bool primaryDown, bool primary, bool primaryUp, bool secondary, bool secondaryUp);
+    void AreaPlantConfirmationPopup();
+    void PergolaPreview();
+    void PergolaPlacement(bool primaryUp);
+    void ClearPergolaPreview();
+    void ToggleDecorationMarks();
+    // A single-cell release: plants the cell at once, or lists its buildings in destruction mode.
+    void AreaSingleCellRelease();
+    // The named delayed call "MarkDraggedArea".
+    void MarkDraggedAreaLate();
     // The worker brain's reused buffers: the decision's building scan, the carry trip, the
     // assigner's pass.
     std::vector<engine::SceneObject*> brain_foundObjects_;

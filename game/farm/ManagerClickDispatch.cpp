@@ -143,13 +143,6 @@ void EndVanishedCarries(Manager& m, CursorHandler* cursor) {
     }
 }
 
-// One of the four rectangle-drag endings the placement handler shares.
-void EndDrag(Manager& m, engine::Vec3i cellPos) {
-    m.ap_endPos = cellPos;
-    m.ap_waitingForConfirm = true;
-    m.ap_startedDrag = false;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the placement handler
@@ -186,16 +179,15 @@ void Manager::Update_BuildingSeedPlaceHandler(engine::Vec3i cellPos, engine::Vec
             if (seedRanOut || placingPergola || axeTool || sickleTool || subAreaDragMode) {
                 if (placingPergola && (down || up || held)) {
                     if (down && overOwnedLand && (ap_waitingForConfirm || !ap_startedDrag)) {
-                        ap_startPos = cellPos;
-                        ap_endPos = cellPos;
-                        ap_startedDrag = true;
-                        ap_waitingForConfirm = false;
-                        AP_SetMarkedArea();
+                        StartAreaDrag(cellPos, false);
                     } else if (up && ap_startedDrag) {
-                        EndDrag(*this, cellPos);
+                        EndAreaDrag(cellPos);
+                    } else if (held && overOwnedLand && ap_startedDrag) {
+                        // The rectangle follows the pointer, so its preview shows what a release places.
+                        ExtendAreaDrag(cellPos);
                     }
                 } else if (ap_startedDrag && !rightHeld) {
-                    EndDrag(*this, cellPos);
+                    EndAreaDrag(cellPos);
                 }
                 return;
             }
@@ -206,7 +198,7 @@ void Manager::Update_BuildingSeedPlaceHandler(engine::Vec3i cellPos, engine::Vec
             } else {
                 noExcess = false;
                 lastCheckedPos = engine::Vec3i(outsideTheMapBase.x, outsideTheMapBase.y, 0);
-                if (ap_startedDrag && !held && !rightHeld) EndDrag(*this, cellPos);
+                if (ap_startedDrag && !held && !rightHeld) EndAreaDrag(cellPos);
             }
             if (!buildMode) AreaPlantingNMarkingHandler(cellPos, target, down, held, up, rightDown, rightHeld, rightUp);
         }();

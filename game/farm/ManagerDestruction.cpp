@@ -28,6 +28,7 @@
 #include "game/interface/Translator.h"
 #include "game/production/Beehive.h"
 #include "game/production/CompostHeap.h"
+#include "game/production/RecipeMachine.h"
 #include "game/production/Sprinkler.h"
 #include "game/shared/BuildingData.h"
 #include "game/workers/PersonCreator.h"
@@ -587,6 +588,8 @@ void Manager::RemoveBuildingObj(FarmTileData& data, const BuildingData* build, B
             engine::Log::Warning("Update_DestructionHandler() : Bees all destroyed");
         }
         if (auto* heap = ob->GetComponent<CompostHeap>()) heap->EjectMaterials();
+        // A pot or keg gives back its finished unit, else the ingredient it was working.
+        if (auto* machine = ob->GetComponent<RecipeMachine>()) machine->EjectContents();
         // The cells it watered are left for the workers again.
         if (auto* sprinkler = ob->GetComponent<Sprinkler>()) {
             for (const engine::Vec2i p : sprinkler->indexPos) {

@@ -18,6 +18,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/farm/Manager.h"
 #include "game/farm/PlantDataHolder.h"
+#include "game/farm/PlantLists.h"
 #include "game/interface/Journal.h"
 #include "game/production/TreeTapController.h"
 #include "game/shared/BuildingData.h"
@@ -92,23 +93,6 @@ engine::Vec2 CellPos(const Manager::FarmTileData& tile) {
 // The organics template's object, or none when the scene set no template (nothing drops then).
 const engine::SceneObject* OrganicsDrop(const Manager& m) {
     return m.organicsItem.IsValid() ? &m.organicsItem.prototype() : nullptr;
-}
-
-// Takes a holder off three lists that change in step, at its index in the first. A holder the
-// lists do not hold is left alone with a warning.
-template <class Holders, class Transforms, class Positions>
-void RemoveFromLists(const PlantDataHolder* holder, Holders& holders, Transforms& transforms,
-                     Positions& positions, const char* which) {
-    const auto it =
-        std::find_if(holders.begin(), holders.end(), [holder](const auto& r) { return r == holder; });
-    const std::size_t index = static_cast<std::size_t>(it - holders.begin());
-    if (it == holders.end() || index >= transforms.size() || index >= positions.size()) {
-        engine::Log::Warning("HarvestPlant() : the plant is not in the {0} lists", which);
-        return;
-    }
-    holders.erase(it);
-    transforms.erase(transforms.begin() + static_cast<std::ptrdiff_t>(index));
-    positions.erase(positions.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 }  // namespace
@@ -226,10 +210,10 @@ bool Manager::HarvestPlant(engine::Vec2i tilePos, LittleGuy* guy, std::shared_pt
         if (render) {
             if (const PlantDataHolder* holder = render->object().GetComponent<PlantDataHolder>()) {
                 if (cell.locked) {
-                    RemoveFromLists(holder, plantsInForest, tran_plantsInForest, pos_plantsInForest,
-                                    "forest");
+                    RemoveFromPlantLists(holder, plantsInForest, tran_plantsInForest, pos_plantsInForest, "HarvestPlant",
+                                         "forest");
                 } else {
-                    RemoveFromLists(holder, allPlants, tran_allPlants, pos_allPlants, "farm");
+                    RemoveFromPlantLists(holder, allPlants, tran_allPlants, pos_allPlants, "HarvestPlant", "farm");
                 }
             }
         }
@@ -442,7 +426,7 @@ bool Manager::HarvestWeed(engine::Vec2i tilePos) {
     engine::SpriteRenderer* render = cell.weedObjectRef.Get();
     if (render) {
         if (const PlantDataHolder* holder = render->object().GetComponent<PlantDataHolder>())
-            RemoveFromLists(holder, allPlants, tran_allPlants, pos_allPlants, "farm");
+            RemoveFromPlantLists(holder, allPlants, tran_allPlants, pos_allPlants, "HarvestPlant", "farm");
     }
     Journal::UpAchievementStat(AchievementStat::weedsPulled, 1, false);
     DestroyObjectOf(render);

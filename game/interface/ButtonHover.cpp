@@ -4,6 +4,13 @@
 #include "engine/core/Transform.h"
 #include "game/farm/Manager.h"
 #include "game/interface/ShopSlotRefHolder.h"
+#include "game/production/ProgressRefHolder.h"
+
+namespace {
+constexpr float kStopSlideSeconds = 0.15f;
+}  // namespace
+
+ButtonHover::ButtonHover() { RegisterOperation("StopSlide", &ButtonHover::StopSlide); }
 
 void ButtonHover::OnHoverEnter(const engine::PointerEvent& /*e*/) { Hover(); }
 void ButtonHover::OnHoverExit(const engine::PointerEvent& /*e*/) { UnHover(); }
@@ -37,6 +44,9 @@ void ButtonHover::Hover() {
         }
     }
     if (shopButton) ClearShopDot();
+    if (progressButton) {
+        if (ProgressRefHolder* panel = refHolder.Get()) panel->sliding = true;
+    }
     if (!moveCameraOnHover) return;
     Manager* m = Manager::Find();
     engine::Transform* camera = m ? m->cameraTransform.Get() : nullptr;
@@ -51,6 +61,8 @@ void ButtonHover::Hover() {
 
 void ButtonHover::UnHover() {
     hovered = false;
+    // A control going away schedules nothing.
+    if (progressButton && !IsPendingDestroy() && !IsInvoking("StopSlide")) Invoke("StopSlide", kStopSlideSeconds);
     if (shopSlotForHoverCheck) {
         if (Manager* m = Manager::Find()) {
             m->multi_HoveringShop = false;
@@ -72,4 +84,9 @@ void ButtonHover::ClearShopDot() {
     if (!dot || !dot->activeSelf()) return;
     if (Manager* m = Manager::Find())
         m->ShopNotificationRemove(&holder->transform(), notification_Building, notification_ItemRef, notification_BuildingRef);
+}
+
+void ButtonHover::StopSlide() {
+    if (hovered) return;
+    if (ProgressRefHolder* panel = refHolder.Get()) panel->sliding = false;
 }

@@ -13,6 +13,7 @@ namespace engine {
 class Button;
 class SceneObject;
 }  // namespace engine
+class ProgressRefHolder;
 class ShopSlotRefHolder;
 struct BuildingData;
 struct Item;
@@ -43,8 +44,12 @@ public:
     bool notification_Building = false;
     const Item* notification_ItemRef = nullptr;
     const BuildingData* notification_BuildingRef = nullptr;
+    // The progress button: while hovered its goal panel peeks; the peek ends 0.15 s after the
+    // pointer leaves, unless it came back.
+    bool progressButton = false;
+    engine::Ref<ProgressRefHolder> refHolder;
 
-    ButtonHover() = default;
+    ButtonHover();
     ButtonHover(const ButtonHover&) = default;
 
     void OnHoverEnter(const engine::PointerEvent& e) override;
@@ -55,6 +60,8 @@ public:
 
     void Hover();
     void UnHover();
+    // The named delayed call "StopSlide".
+    void StopSlide();
 
 private:
     void ClearShopDot();

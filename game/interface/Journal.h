@@ -1,24 +1,52 @@
 #pragma once
-// The journal window. So far only what the farm's frame loop and start-up use: the instance,
-// the queue of achievements waiting for their pop-up, and the start-up preparation. The
-// journal and the achievements fill in the rest.
+// The journal window's component. So far the achievements and statistics: the statistic
+// counter, the achievement tiles with their checks, the pop-up queue the farm's frame loop
+// offers one a second, the statistics page's value texts and the upkeep that counts play
+// seconds and checks every 2 s. The window itself (tabs, pages, plant and worker tiles, the tile
+// layout) comes with the journal window.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Template.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
+#include "engine/render/Sprite.h"
 #include "game/shared/AchievementStat.h"
 
 namespace engine {
 class RectTransform;
-}
+class RichText;
+class SceneObject;
+class Slider;
+class Transform;
+}  // namespace engine
+class ButtonHover;
+struct Achievement;
+struct Item;
 
 class Journal : public engine::Component {
 public:
-    // One achievement tile.
+    // One achievement tile. Copies travel through the pop-up queue; a copy is known by its tile.
     struct AchieveHold {
-        bool completedUnlock = false;
+        const Achievement* achieveRef = nullptr;
+        AchievementStat a_StatToUse = AchievementStat::forceUnlockOnly;
+        int targetInt = 0;
         bool achievementFinished = false;
+        // The reward was granted and the pop-up started (saved as "unlocked").
+        bool completedUnlock = false;
+        bool differentMaxSize = false;
+        engine::Vec2 expandedMaxSize{-1.0f, -1.0f};
         engine::Ref<engine::RectTransform> rect;
+        engine::Ref<engine::Slider> slideRef;
+        engine::Ref<ButtonHover> hoverRef;
+    };
+    // One value text of the statistics page.
+    struct StatInfoHolder {
+        engine::Ref<engine::RichText> textRef;
+        AchievementStat statToUse = AchievementStat::totalHarvests;
     };
 
     // Set at creation; readers that need it found fall back to a scene search themselves.
@@ -26,18 +54,73 @@ public:
     static bool journalOpen;
     static bool achievementsOpen;
 
-    // Achievements waiting for their pop-up, offered one a second by the farm's frame loop.
+    // ---- achievements (scene data, then built) ----
+    std::vector<const Achievement*> achievementsToDisplay;
+    std::vector<AchieveHold> allAchievementButtons;
+    // The tile: its own image; children "Background", "ItemDisplay" (the icon),
+    // "ProgressBackground" (a hover control, a slider as its first child), "TextBacking" (title
+    // and description texts in its first two children), and the "unlocked" mark last. Tiles are
+    // made under achievementParent.
+    engine::Template achievementObject;
+    engine::Ref<engine::Transform> achievementParent;
+    engine::SpritePtr NonUnlockedIcon;
+    engine::Color unlockedAchievementColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color lockedAchievementColor{0.6f, 0.6f, 0.6f, 1.0f};
+    engine::Color lockedAchievementIconColor{0.2f, 0.2f, 0.2f, 0.8f};
+    engine::Color unlockedBackgroundColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color lockedBackgroundColor{0.5f, 0.5f, 0.5f, 1.0f};
+    // The crop seeds of the plant pages.
+    std::vector<const Item*> allPlantSeeds;
+    // The overall progress: a hover control, with a slider as its first child.
+    engine::Ref<engine::SceneObject> achievementProgressMain;
+    // The pop-up: child 1 holds the texts (child 0: title, child 1: description), the icon
+    // (child 1's child 0) and the flash image (child 2).
+    engine::Ref<engine::RectTransform> achievementPopup;
+    bool achievementUnlockInProgress = false;
+    engine::RoutineHandle achievementUnlockRoutine;
+    // Tiles waiting for their pop-up.
     std::vector<AchieveHold> achievementsQueueToUnlock;
 
+    // ---- statistics page ----
+    std::vector<StatInfoHolder> allStatPanels;
+    bool statWasAdjusted = false;
+    bool justGeneratedAchievements = false;
+    bool achievementsGenerated = false;
+
+    // ---- upkeep ----
+    float lifetime = 0.0f;
+    float checkAchievementTime = 0.0f;
+    float statCheckTimer = 0.0f;
+    bool started = false;
+
     void OnCreated() override;
-    // Prepares the journal once at start-up.
+    void OnPhysicsStep() override;
+    // Prepares the journal once at start-up: the achievements from content and their tiles.
     virtual void StartStuff();
-    // Refreshes the plant pages after a new item entered the shop.
+    // Refreshes the plant pages after a new item entered the shop; counts the unlocked crops.
     virtual void CheckPlants();
 
-    // The only way a statistic changes: adds amount (at least 1), or with set stores it. It
-    // reaches the journal instance (else the first in the scene) through StatAdjusted.
+    // The only way a statistic changes: adds amount (at least 1), or with set stores it (at
+    // least 1); sums stop at the largest int. It reaches the journal instance (else the first in
+    // the scene) through StatAdjusted; without a journal the statistic is still counted.
     static void UpAchievementStat(AchievementStat stat, int amount, bool set);
-    // Counting comes with the achievements; until then a change is only heard here.
+    // Counts the change, then marks the statistics page for a refresh and checks an open
+    // achievements page.
     virtual void StatAdjusted(AchievementStat stat, int amount, bool set);
+    // Counts the change into the save manager's tracked record; false without a save manager.
+    static bool CountStat(AchievementStat stat, int amount, bool set);
+
+    // Builds the tiles once from achievementsToDisplay and the saved states.
+    void GenerateAchievements();
+    // Compares every tile with its statistic, shows finished ones as done and asks for the
+    // pop-ups of those not granted yet.
+    void CheckAchievements();
+    // Writes the statistics page's values.
+    void CheckAllStatPanels();
+    // Lays the tiles out (the journal window).
+    virtual void MoveAllAchievements();
+    // "0S", "59S", "1H 1M", "1D 1H": the two largest parts above zero.
+    static std::string FormatTime(int totalSeconds);
+    // The tile with that rectangle, or nullptr.
+    AchieveHold* FindTile(const engine::Ref<engine::RectTransform>& rect);
 };

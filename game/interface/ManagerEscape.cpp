@@ -4,8 +4,8 @@
 #include "game/farm/Manager.h"
 
 // So far the modes' part of the cascade: the destruction selection, destruction mode, a lifted
-// building (build mode stays on), build mode. The tutorials, area planting, tools, menus and the
-// pause panels come with the interface.
+// building (build mode stays on), build mode, then a waiting area planting, the sub-area drawers
+// and the tools, else the pause panel. The tutorials and menus come with the interface.
 void Manager::EscapePressed() {
     if (!started) return;
     if (destructionSelectUI && destructionSelectUI->activeSelf()) {
@@ -18,5 +18,16 @@ void Manager::EscapePressed() {
     } else if (buildMode) {
         buildMode = false;
         CheckBuildMode();
+    } else if ((areaPlant && ap_waitingForConfirm) || sickleTool || axeTool || subAreaDragMode) {
+        // The area tools: a waiting rectangle is denied and the press goes on to the drawers and
+        // the tools.
+        if (areaPlant && ap_waitingForConfirm) AP_DenyPlant();
+        if (sickleTool || axeTool || subAreaDragMode) {
+            DisableSubAreaDrag();
+            sickleTool = false;
+            axeTool = false;
+        }
+    } else {
+        Settings_ClosePause();
     }
 }

@@ -32,7 +32,7 @@ void NumberText::Split(double input, std::string& number, std::string& suffix) {
     suffix.clear();
     // Amounts are counts; a value that is no number shows as 0.
     if (!std::isfinite(input) || input == 0.0) {
-        number = "0";
+        number.assign(1, '0');  // not = "0": GCC 12 warns falsely (-Wrestrict) at -O2
         return;
     }
     // A negative amount reads as its size with a sign, not as the "anything else" band.

@@ -128,7 +128,7 @@ std::string Translator::ReturnKey() const {
     const LanguageHandler* lh = LanguageHandler::Instance();
     if (!lh) return {};
     std::string text = lh->GetTranslation(storeBaseKey);
-    if (!partTwoKey.empty()) text += Separator(*lh) + lh->GetTranslation(partTwoKey);
+    if (!partTwoKey.empty()) text.append(Separator(*lh)).append(lh->GetTranslation(partTwoKey));
     return WithoutCarriageReturns(std::move(text));
 }
 

@@ -4,3 +4,4 @@
 void Beehive::Harvest() {}
 void Beehive::CheckBeehiveUIStuff(bool /*enable*/) {}
 void Beehive::DestroyAllBees() {}
+void Beehive::CheckHiveStuff() {}

@@ -40,4 +40,6 @@ public:
     virtual void CheckBeehiveUIStuff(bool enable);
     // Takes every bee of the hive out of the world (the hive is being removed).
     virtual void DestroyAllBees();
+    // A goal completed: the hive refreshes what depends on the farm's level. Built with the hive.
+    virtual void CheckHiveStuff();
 };

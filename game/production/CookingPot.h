@@ -1,20 +1,44 @@
 #pragma once
-// The cooking pot. So far only what a collecting worker and the player's click call; the recipe
-// machines fill in the rest.
+// The cooking pot: a recipe machine that steams while it works.
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "game/workers/ItemHeld.h"
+#include "engine/core/Ref.h"
+#include "game/production/RecipeMachine.h"
 
-class CookingPot : public engine::Component {
+namespace engine {
+class Animator;
+class Light2D;
+class ParticleEmitter;
+}  // namespace engine
+
+class CookingPot : public RecipeMachine {
 public:
-    // A finished unit waits to be collected (the worker brain lists the pot by it).
-    bool filled = false;
+    static std::vector<StoredRecipe> allItemsWithRecipesOfThisType;
+    static bool recipesBuilt;
+    static void ResetStatics();
 
-    // A worker delivers the requested ingredients.
-    virtual void AddedTheItemToTheBuilding(const std::vector<ItemHeld>& itemList);
-    // A worker empties it of its finished goods.
-    virtual void Harvest();
-    // The player clicked the building: its panel opens or closes.
-    virtual void EnableUI();
+    std::vector<engine::Ref<engine::ParticleEmitter>> particles;
+    engine::Ref<engine::ParticleEmitter> steamParticle;
+    // Nothing switches it.
+    engine::Ref<engine::Light2D> lightWhileProducing;
+    engine::Ref<engine::Animator> anim;
+
+    CookingPot() = default;
+    CookingPot(const CookingPot&) = default;
+
+    void OnCreated() override;
+    std::vector<StoredRecipe>& SharedRecipes() override { return allItemsWithRecipesOfThisType; }
+    bool& SharedRecipesBuilt() override { return recipesBuilt; }
+    const MachinePolicy& Policy() const override;
+
+    // Plays one emitter, calling off a pending steam stop.
+    void ResumeEmission(engine::ParticleEmitter* emitter);
+    void TurnOffSteam();
+
+protected:
+    void DisableAllOtherSameUIs() override;
+    void StartEffects() override;
+    void StopEffects() override;
+    void StopSteam() override;
+    void SetProducingAnim(bool on) override;
 };

@@ -1,20 +1,22 @@
 #pragma once
-// The keg. So far only what a collecting worker and the player's click call; the recipe
-// machines fill in the rest.
+// The keg: a recipe machine that splatters and bubbles now and then while it works.
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "game/workers/ItemHeld.h"
+#include "game/production/RecipeMachine.h"
 
-class JuiceBarrel : public engine::Component {
+class JuiceBarrel : public RecipeMachine {
 public:
-    // A finished unit waits to be collected (the worker brain lists the keg by it).
-    bool filled = false;
+    static std::vector<StoredRecipe> allItemsWithRecipesOfThisType;
+    static bool recipesBuilt;
+    static void ResetStatics();
 
-    // A worker delivers the requested ingredients.
-    virtual void AddedTheItemToTheBuilding(const std::vector<ItemHeld>& itemList);
-    // A worker empties it of its finished goods.
-    virtual void Harvest();
-    // The player clicked the building: its panel opens or closes.
-    virtual void EnableUI();
+    JuiceBarrel() = default;
+    JuiceBarrel(const JuiceBarrel&) = default;
+
+    std::vector<StoredRecipe>& SharedRecipes() override { return allItemsWithRecipesOfThisType; }
+    bool& SharedRecipesBuilt() override { return recipesBuilt; }
+    const MachinePolicy& Policy() const override;
+
+protected:
+    void DisableAllOtherSameUIs() override;
 };

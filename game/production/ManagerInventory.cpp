@@ -23,6 +23,7 @@
 #include "game/interface/PopupController.h"
 #include "game/interface/Translator.h"
 #include "game/shared/BuildingData.h"
+#include "game/production/AutoSeeder.h"
 #include "game/shared/Item.h"
 #include "game/workers/ItemHeld.h"
 #include "game/world/AudioManager.h"
@@ -310,8 +311,13 @@ void Manager::UpdateItemDisplayInInventory(const std::shared_ptr<InventoryItem>&
 
         if (!seedTutorialPart2 && (seedTutorialPart1 || !saveShowListTut)) Invoke("SeedPopupTutorial", kSeedTutorialDelay);
         CheckSeedsInMiddleMenu();
-        // The seed-planting drones re-check their stock here once they exist (unless
-        // dontCheckSeeders is set).
+        // A drone waiting for seeds or gold looks again (not while a drone refreshes its own stack).
+        if (!dontCheckSeeders) {
+            for (const engine::Ref<AutoSeeder>& ref : AutoSeeder::allSeeders) {
+                AutoSeeder* drone = ref.Get();
+                if (drone && drone->GiveUpNoSeeds()) drone->CheckIfSeedsAvailable();
+            }
+        }
     });
 }
 

@@ -97,14 +97,7 @@ void Manager::GenerateShopItems() {
             if (hat) UnlockCosmetic(hat->cosmeticType, hat->idNum);
         }
         for (const AnimalData* animal : goal->animalsToUnlock) unlockedAnimals.push_back(animal);
-        for (const UnlockAnimal& tile : animalPurchaseTiles) {
-            if (SceneObject* ob = tile.animalPurchaseTileToEnable.Get())
-                ob->SetActive(HasRecord(unlockedAnimals, tile.animalToCheck));
-        }
-        if (engine::Image* button = animalButton.Get()) {
-            if (!button->object().activeSelf() && (!animalSlots.empty() || !unlockedAnimals.empty()))
-                button->object().SetActive(true);
-        }
+        RefreshAnimalTiles();
     }
 }
 

@@ -179,6 +179,10 @@ const SaveManager::HotKey* SaveManager::HotKeyFor(KeyID id) const {
 }
 
 void SaveManager::OnCreated() {
+    RegisterOperation("SetSaveFileNumber", &SaveManager::SetSaveFileNumber);
+    RegisterOperation("SetDeletionNumber", &SaveManager::SetDeletionNumber);
+    RegisterOperation("DeleteSaveFile", &SaveManager::DeleteSaveFile);
+    RegisterOperation("ResetSaveNReload", &SaveManager::ResetSaveNReload);
     const auto items = engine::Content::Shared().LoadAll<Item>("Items");
     allLoadedItemsFromResources.assign(items.begin(), items.end());
 }
@@ -207,22 +211,4 @@ void SaveManager::OnFrame() {
         }
     }
     timeSinceLastSave += engine::Time::delta();
-}
-
-// Interim menu start: the menu forest is planted and the menu closes, then slot 0 is loaded at
-// once; the main menu with its slot panels replaces this.
-void SaveManager::LoadMenuStuff() {
-    Manager* manager = Manager::Find();
-    if (!manager) {
-        Log::Error("LoadMenuStuff() : no Manager in the scene");
-        return;
-    }
-    const float delta = engine::Time::delta();
-    // The menu forest is planted while the main menu shows, so its trees stay out of the farm's
-    // forest; the menu then closes for the farm.
-    engine::SceneObject* menu = manager->mainMenu.Get();
-    if (menu) menu->SetActive(true);
-    manager->SetupMenuForest(delta);
-    if (menu) menu->SetActive(false);
-    StartRoutine(InterimMenuStart());
 }

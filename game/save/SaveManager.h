@@ -15,12 +15,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/jobs/Task.h"
+#include "engine/math/Vec3.h"
 #include "engine/platform/KeyCode.h"
 #include "engine/render/TileBase.h"
 #include "game/interface/KeyID.h"
@@ -38,6 +40,7 @@ namespace engine {
 class Image;
 class RichText;
 class SceneObject;
+class Transform;
 }  // namespace engine
 
 class SaveManager : public engine::Component, public SaveRecords {
@@ -165,27 +168,99 @@ public:
     void OnSceneStart() override;
     // The saving icon, and the time since the last save.
     void OnFrame() override;
-    // The menu start: until the main menu exists, slot 0 is loaded at once (a new farm when it
-    // has no file).
+    // The menu start: a first start without any save begins a new farm in slot 0; otherwise the
+    // main menu comes up with its slot panels and the player's settings.
     void LoadMenuStuff();
 
     // Every object of the scene on that physics layer, inactive ones included; empty when none.
     static std::vector<engine::SceneObject*> FindSceneObjectsWithLayer(int layer);
+
+    // ================================================================== main menu and save slots
+    // (save/SaveManagerMenu.cpp, save/SaveManagerSettings.cpp, save/SaveManagerLegacy.cpp)
+
+    // The scene is being reloaded for a return to the menu; the splash reads and clears it.
+    static bool resetingMap;
+    // A load from the menu stopped: the reloaded menu shows the unreadable-save card.
+    static bool unreadableCardOnMenu;
+
+    // The slot panels; panel i shows slot i (scene data).
+    std::vector<engine::Ref<engine::SceneObject>> saveSlotsRef;
+    int saveSlotDeleteNumber = kNoSlot;
+    engine::Ref<engine::RichText> deletionText;
+
+    // Puts the player's settings back: display, tutorial and flag fields, the display refresh,
+    // the interface scale, the twenty keys and the four volumes. Without a record, nothing.
+    static void LoadMainMenuStuff(Manager& manager, const std::optional<SaveObject>& record);
+    // A saved volume as the sliders take it: at or below 0 it is old decibels, capped at 1.
+    static float SavedVolume(float saved);
+
+    void CheckForAutoLanguage();
+    // Refreshes every slot panel, each in its own guard; pauses while a slot file is read.
+    engine::Routine CheckNSetSaveFileSlots(Manager* manager);
+    // Glides the camera to targetPos, a step every delta seconds.
+    static engine::Routine MoveCamera(engine::Ref<engine::Transform> camera, engine::Vec3 targetPos, float delta);
+    void SetSaveFileNumber(int number);
+    void SetDeletionNumber(int number);
+    void DeleteSaveFile();
+    void ResetSaveNReload();
+    void RemoveSave();
+    void ResetMap();
+    // The load the cloud transition starts at full cover; a load that stopped takes the player
+    // back to the menu once the clouds have opened.
+    void LoadFromMenu(int slot);
+
+    // The slot panel's texts.
+    static std::string SizeText(std::uint64_t bytes);
+    static std::string PlayTimeText(double seconds);
+    // floor((s + D) / (A + S) × 100) in single precision; 0 when A + S is 0.
+    static int ProgressPercent(int achievements, int achievementsDone, int seeds, int seedsInShop);
+    // The record's progress against the content's achievements and the journal's seeds.
+    int SlotProgress(const SaveObject& record) const;
+    // The achievements' ids (content folder "Achievements"); none until the achievements come.
+    static std::vector<std::string> AchievementIds();
+    // Any file of the slot: written, old text form or old plain autosave.
+    bool SlotHasAnyFile(int slot) const;
+    // The old plain autosave of the slot.
+    std::string SlotAutosavePath(int slot) const;
+
+    // ---- old text saves (save/SaveManagerLegacy.cpp) ----
+    static bool IsValidHexForHexToBase64(std::string_view strInput);
+    // "-1" when a pair is not hexadecimal.
+    static std::string HexToBase64(std::string_view strInput);
+    // Throws for text that is not Base64 or bytes that are not UTF-8.
+    static std::string Base64Decode(std::string_view base64EncodedData);
+    static std::string Rot13(std::string_view input);
+    static std::string Rot47(std::string_view input);
+    // Throws when the rotation table is not configured.
+    static std::string Rot39(std::string_view input);
+    // The 78-character table of Rot39: the content file LegacySaveRotation.txt when it exists;
+    // tests may set it. Absent: old encoded text saves cannot be decoded.
+    static std::optional<std::string> rot39Table;
+    static void LoadRot39Table();
+    // A record from JSON text by member name; throws for bad JSON, wrong member types, deep
+    // nesting or text over 64 MiB.
+    static SaveObject SaveObjectFromJson(std::string_view json);
+    // What reading a slot's old text form gave: JSON text to read, or the container reader's
+    // turn (json clear), or nothing at all (failed: neither the text nor the autosave read).
+    struct LegacyText {
+        bool json = false;
+        bool failed = false;
+        std::string text;
+    };
+    LegacyText ReadLegacyText(int slot) const;
 
 private:
     // The save itself: snapshot, one or two file routines side by side, the wait. Ends the
     // saving state however the routine ends, also when it is stopped.
     engine::Routine DoSaveRoutine(SaveType typeToSave, bool runSynchronously);
     engine::Routine LoadRoutine(int currentFile);
-    engine::Routine InterimMenuStart();
+    engine::Routine LoadFromMenuRoutine(int slot);
     // The restore stages on a record at hand, in one frame.
     void Restore(Manager* manager, SaveObject& record, float delta);
     // Stage 8: the grid, its crops and buildings.
     void RestoreGrid(Manager& manager, const SaveObject& record, float delta);
     // A new farm in the current slot.
     void StartNewFarm(Manager* manager, float delta);
-    // Moves an unreadable slot file aside (kept) so a new farm can begin in its slot.
-    void SetUnreadableFileAside();
 
     // The slot file on disk was written from a complete snapshot (or loaded fine); a partial
     // snapshot then keeps it as "<name>.bak" before replacing it.

@@ -18,6 +18,8 @@
 #include "game/farm/BuildingRef.h"
 #include "game/farm/Manager.h"
 #include "game/production/Beehive.h"
+#include "game/production/AutoSeeder.h"
+#include "game/production/RecipeMachine.h"
 #include "game/production/TreeTapController.h"
 #include "game/save/SaveManager.h"
 #include "game/shared/BuildingData.h"
@@ -332,19 +334,30 @@ private:
         });
     }
 
-    // The production state of the kinds that stand on the farm now; the timers, recipes, honey
-    // and seeds come with their buildings.
+    // The production state of each kind; the honey comes with the beehive.
     static void RestoreProduction(const Manager::FarmTileData& c, const R::SaveBuildingInfo& b, const BuildingData& data,
                                   engine::SceneObject& ob) {
         BuildingRef* ref = ob.GetComponent<BuildingRef>();
         if (data.specialBuildingType == SpecialBuildingType::TreeTap) {
-            if (TreeTapController* tap = ob.GetComponent<TreeTapController>())
+            if (TreeTapController* tap = ob.GetComponent<TreeTapController>()) {
+                tap->timer = b.special_FillTimer;
+                tap->SetFilled(b.special_Filled);
                 tap->SetWaitingForTree(c.wasFullGrown ? false : b.special_tapWaitingForTree, true);
+            }
             return;
         }
-        if (data.specialBuildingType == SpecialBuildingType::Keg ||
-            data.specialBuildingType == SpecialBuildingType::CookingPot)
+        if (RecipeMachine* machine = ob.GetComponent<RecipeMachine>()) {
+            if (ref) ref->productionStartTime = b.special_BuildRefStartTime;
+            machine->RestoreFrom(b);
             return;
+        }
+        if (AutoSeeder* drone = ob.GetComponent<AutoSeeder>()) {
+            // Before the drone's start, which chooses its stack.
+            const std::string id = b.internalItemID.value_or(std::string());
+            drone->seedToPlant = id.empty() ? nullptr : engine::Content::Shared().FindById<Item>("Items", id);
+            drone->paused = b.autoSeederPaused;
+            return;
+        }
         if (Beehive* hive = ob.GetComponent<Beehive>()) {
             hive->lvl = b.special_Lvl;
             if (ref) ref->productionStartTime = b.special_BuildRefStartTime;

@@ -4,9 +4,7 @@
 // save write the slot again.
 #include <algorithm>
 #include <cmath>
-#include <ctime>
 #include <exception>
-#include <filesystem>
 #include <string>
 #include <unordered_map>
 
@@ -81,18 +79,6 @@ void ShowUnreadableCard(engine::Scene& scene) {
     if (popups) popups->RecieveItem(nullptr, 0, SaveManager::kUnreadableSaveKey);
 }
 
-// The card of a slot that could not be restored, waiting for the new farm of a fresh scene.
-bool gUnreadableCardAfterReload = false;
-
-std::string UtcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
 }  // namespace
 
 engine::RoutineHandle SaveManager::Load(int currentFile) { return StartRoutine(LoadRoutine(currentFile)); }
@@ -102,19 +88,6 @@ void SaveManager::StartNewFarm(Manager* manager, float delta) {
     didntHaveLoadFileAtStart = true;
     slotFileComplete_ = true;
     engine::Deref(manager, "Manager").AllStartStuff(false, delta);
-}
-
-void SaveManager::SetUnreadableFileAside() {
-    const std::string path = unreadableSlotFile.empty() ? SlotFilePath(currentSaveSlotSelected) : unreadableSlotFile;
-    if (!engine::Files::Exists(path)) return;
-    const std::string aside = path + ".unreadable-" + UtcStamp();
-    std::error_code error;
-    std::filesystem::rename(path, aside, error);
-    if (error) {
-        Log::Error("Load() : the unreadable save {0} could not be set aside: {1}", path, error.message());
-        return;
-    }
-    Log::Warning("Load() : the unreadable save is kept as {0}", aside);
 }
 
 engine::Routine SaveManager::LoadRoutine(int currentFile) {
@@ -135,20 +108,28 @@ engine::Routine SaveManager::LoadRoutine(int currentFile) {
             Log::Info("no load file my g.");
             if (!manager) Log::Info("Manager == null");
             StartNewFarm(manager, delta);
-            if (gUnreadableCardAfterReload) {
-                gUnreadableCardAfterReload = false;
-                ShowUnreadableCard(scene());
-            }
             co_return;
         }
         currentSaveSlotSelected = currentFile;
         // Without a key nothing can be read, and the file is not to blame: it stays as it is.
         SaveSystem::GetEncryptionKey();
-        // A slot with only the older text file goes to the container reader, which refuses it;
-        // the main menu's loader reads that form.
+        // A slot with only the older text file: its decoded text (else its plain autosave) is
+        // read as JSON; a text that is not in the encoded form goes to the container reader.
         const std::string path = hasEncrypted ? encryptedPath : textPath;
         try {
-            record = co_await SaveSystem::LoadAsync(path);
+            bool json = false;
+            if (!hasEncrypted) {
+                LegacyText legacy = ReadLegacyText(currentFile);
+                if (legacy.failed) throw std::runtime_error("neither the old save nor its autosave could be read");
+                if (legacy.json && legacy.text.empty()) {
+                    Log::Error("Still an Issue with loading, neither file returned save data, but still made it here "
+                               "without exceptions.");
+                    throw std::runtime_error("the old save holds nothing");
+                }
+                json = legacy.json;
+                if (json) record = SaveObjectFromJson(legacy.text);
+            }
+            if (!json) record = co_await SaveSystem::LoadAsync(path);
             if (!record) throw std::runtime_error("the file holds no farm");
         } catch (const std::exception& e) {
             Log::Error("Load() : the save {0} cannot be read and is left untouched: {1}", path, e.what());
@@ -167,27 +148,6 @@ engine::Routine SaveManager::LoadRoutine(int currentFile) {
         Log::Error("Load() : Error, {0}", e.what());
     }
     if (!loaded) ShowUnreadableCard(scene());
-}
-
-engine::Routine SaveManager::InterimMenuStart() {
-    const engine::RoutineHandle load = Load(0);
-    if (load.IsRunning()) co_await load;
-    if (loaded || didntHaveLoadFileAtStart) co_return;
-    // Slot 0 could not be restored. A readable or unreadable file is kept under another name
-    // and slot 0 begins again: at once when nothing of it reached the scene, else on a fresh
-    // scene, whose new farm shows the card. Without a key the file is not touched, and nothing
-    // will be saved over it.
-    if (unreadableSlotFile.empty() && !loadStagesStarted) {
-        engine::Deref(Manager::Find(), "Manager").AllStartStuff(false, engine::Time::delta());
-        co_return;
-    }
-    SetUnreadableFileAside();
-    if (!loadStagesStarted) {
-        StartNewFarm(Manager::Find(), engine::Time::delta());
-    } else {
-        gUnreadableCardAfterReload = true;
-        scene().Reload();
-    }
 }
 
 void SaveManager::Restore(Manager* manager, SaveObject& record, float delta) {
@@ -311,6 +271,11 @@ void SaveManager::Restore(Manager* manager, SaveObject& record, float delta) {
                     guy->levelup_UsedLevels = s.UsedLvl;
                     guy->levelup_SpeedUpgradeLevel = s.lu_SpdUpLvl;
                     guy->levelup_CarryUpgradeLevel = s.lu_CryUpLvl;
+                    // A hat whose record is gone leaves the worker bare-headed.
+                    const auto hat = std::find_if(hats.begin(), hats.end(), [&s](const CosmeticData* c) {
+                        return s.hasHat && c && c->idNum == s.hatID;
+                    });
+                    guy->SetCosmeticHat(hat == hats.end() ? nullptr : *hat);
                     if (i >= m.littleGuys.size()) {
                         Log::Warning("Create little guy {0}, type:{1}, playerName:{2}",
                                      engine::Format("({0}, {1}, {2})", s.pos.x, s.pos.y, s.pos.z), GuyTypeName(type),

@@ -17,9 +17,13 @@
 #include "game/farm/CellSpan.h"
 #include "game/farm/Manager.h"
 #include "game/interface/Journal.h"
+#include "game/shared/Achievement.h"
 #include "game/production/AutoSeeder.h"
 #include "game/production/Beehive.h"
+#include "game/production/CompostHeap.h"
+#include "game/workers/PersonCreator.h"
 #include "game/production/CookingPot.h"
+#include "game/production/RecipeMachine.h"
 #include "game/production/ItemRef.h"
 #include "game/production/ItemTracker.h"
 #include "game/production/JuiceBarrel.h"
@@ -174,14 +178,30 @@ void RecordBuilding(Gathering& g, const Manager::FarmTileData& c, int x, int y, 
     g.Src("Save() : Error Saving whole building; (source:{0}) ", [&] {
         ob = &engine::Deref(c.buildRef.Get(), "the cell's building object").object();
         ref = &engine::Deref(ob->GetComponent<BuildingRef>(), "the building's BuildingRef");
-        // Refunds: what lies inside a worker creator or a compost heap goes back into the
-        // saved inventory. Their stacks come with those buildings.
+        // Refunds: what lies inside a compost heap or on a worker creator's two sides goes back
+        // into the saved inventory (a batch or a lock-in is not kept).
+        const auto refund = [&out](const Manager::InventoryItem& s) {
+            if (!s.itemRef || s.amountInStack <= 0) return;
+            const std::string& id = s.itemRef->Id;
+            const auto entry = std::find_if(out.refunds.begin(), out.refunds.end(),
+                                            [&id](const R::SaveInventoryInfo& e) { return e.id && *e.id == id; });
+            if (entry != out.refunds.end()) entry->amount += s.amountInStack;
+            else out.refunds.push_back(R::SaveInventoryInfo{id, s.amountInStack});
+        };
+        if (const CompostHeap* heap = ob->GetComponent<CompostHeap>()) {
+            for (const Manager::InventoryItem& s : heap->itemsAdded) refund(s);
+        }
+        if (const PersonCreator* creator = ob->GetComponent<PersonCreator>()) {
+            refund(creator->leftSideRequirement);
+            refund(creator->rightSideRequirement);
+        }
         taken = true;
     });
     if (!taken) return;
 
     TreeTapController* tap = ob->GetComponent<TreeTapController>();
-    const bool keg = ob->GetComponent<JuiceBarrel>() || ob->GetComponent<CookingPot>();
+    RecipeMachine* machine = ob->GetComponent<RecipeMachine>();
+    const bool keg = machine != nullptr;
     Beehive* hive = ob->GetComponent<Beehive>();
     AutoSeeder* drone = ob->GetComponent<AutoSeeder>();
 
@@ -205,20 +225,22 @@ void RecordBuilding(Gathering& g, const Manager::FarmTileData& c, int x, int y, 
     if (!common) return;
 
     g.Src("Save() : Error Saving Internal Special Building Data; (source:{0}) ", [&] {
-        // The timers, recipes, honey and seeds of the production buildings join as those
-        // buildings come; what stands on the farm now is recorded here.
+        // The honey joins with the beehive.
         info.internalItemID = std::string();
         if (tap) {
+            info.special_FillTimer = tap->timer;
+            info.special_Filled = tap->filled;
             info.special_tapWaitingForTree = tap->waitingForTreeToGrow;
         } else if (keg) {
+            machine->SaveInto(info);
             info.special_BuildRefStartTime = ref->productionStartTime;
-            info.special_lockedItemHoldingRecipe = std::string();
-            info.special_producingItemHoldingRecipe = std::string();
         } else if (hive) {
             info.special_BuildRefStartTime = ref->productionStartTime;
             info.special_Lvl = hive->lvl;
         } else if (drone) {
-            info.autoSeederPaused = false;
+            info.internalItemID = drone->seedToPlant ? drone->seedToPlant->Id : std::string();
+            info.autoSeederSeedIndex = drone->currentIndex;
+            info.autoSeederPaused = drone->paused;
         }
     });
     out.buildings.push_back(std::move(info));
@@ -415,6 +437,10 @@ std::array<std::optional<R::SaveObject>, 2> SaveManager::NewSave(bool& savedMain
             info.expVal = guy->levelup_ExpValue;
             info.CurLvl = guy->levelup_CurrentLevel;
             info.UsedLvl = guy->levelup_UsedLevels;
+            if (const CosmeticData* hat = guy->CosmeticHat()) {
+                info.hasHat = true;
+                info.hatID = hat->idNum;
+            }
             guys.push_back(std::move(info));
         }
     });
@@ -445,8 +471,12 @@ std::array<std::optional<R::SaveObject>, 2> SaveManager::NewSave(bool& savedMain
         Journal* journal = Journal::instance.Get();
         if (!journal) journal = scene().FindFirst<Journal>(true);
         if (!journal) return;
-        // The journal's tiles join with the achievements; until then the loaded states are kept.
         std::vector<SaveAchievementsInfo> gathered;
+        gathered.reserve(journal->allAchievementButtons.size());
+        for (const Journal::AchieveHold& tile : journal->allAchievementButtons) {
+            const Achievement& a = engine::Deref(tile.achieveRef, "an achievement tile's record");
+            gathered.push_back({a.a_ID, tile.completedUnlock, tile.achievementFinished});
+        }
         if (!gathered.empty() && gathered.size() >= achievementInfosLoaded.size()) {
             achievements = std::move(gathered);
         } else {

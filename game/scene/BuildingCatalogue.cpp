@@ -12,11 +12,8 @@
 #include "engine/render/Tile.h"
 #include "game/farm/BuildingRef.h"
 #include "game/farm/DoorFunctionality.h"
-#include "game/production/AutoSeeder.h"
 #include "game/production/Beehive.h"
-#include "game/production/CompostHeap.h"
-#include "game/production/Sprinkler.h"
-#include "game/production/TreeTapController.h"
+#include "game/scene/MachineTemplates.h"
 #include "game/scene/WorkerCreatorTemplate.h"
 
 using engine::Color;
@@ -31,7 +28,7 @@ constexpr int kBuildingsLayer = 6;
 constexpr Vec2 kCellCollider{1.0f, 1.0f};
 constexpr Vec2 kDoorTrigger{1.4f, 1.4f};
 
-enum class Kind { Plain, Sprinkler, TreeTap, CompostHeap, PersonCreator, AutoSeeder, Beehive };
+enum class Kind { Plain, Sprinkler, TreeTap, CompostHeap, PersonCreator, AutoSeeder, Beehive, FishTrap, Keg, CookingPot };
 
 struct TemplateSpec {
     const char* name;
@@ -42,19 +39,23 @@ struct TemplateSpec {
     // building; none without a door.
     const char* door;
     Vec3 doorAt;
+    // The sprinkler's pattern level.
+    int lvl = 0;
 };
 
 constexpr TemplateSpec kTemplates[] = {
     {"Storage", "storage", "Building", Kind::Plain, "Door_Storage", Vec3(0.0f, 0.0f, 0.0f)},
-    {"Sprinkler", "Building_Sprinkler", "Building", Kind::Sprinkler, nullptr, {}},
-    {"Big Sprinkler", "Building_BigSprinkler", "Building", Kind::Sprinkler, nullptr, {}},
+    {"Sprinkler", "Building_Sprinkler", "Building", Kind::Sprinkler, nullptr, {}, 0},
+    {"Big Sprinkler", "Building_BigSprinkler", "Building", Kind::Sprinkler, nullptr, {}, 1},
+    {"Great Sprinkler", "Building_GreatSprinkler", "Building", Kind::Sprinkler, nullptr, {}, 2},
+    {"Grand Sprinkler", "Building_GrandSprinkler", "Building", Kind::Sprinkler, nullptr, {}, 3},
     {"Tree Tap", "Building_TreeTap", "TreeTap", Kind::TreeTap, nullptr, {}},
-    {"Fish Trap", "Building_FishTrap", "FishTrap", Kind::Plain, nullptr, {}},
+    {"Fish Trap", "Building_FishTrap", "FishTrap", Kind::FishTrap, nullptr, {}},
     {"Coop", "Building_Coop", "Building", Kind::Plain, nullptr, {}},
     {"Compost Heap", "Building_CompostHeap", "Building", Kind::CompostHeap, nullptr, {}},
     {"Feeding Spot", "Building_FeedingSpot", "Building", Kind::Plain, nullptr, {}},
-    {"Keg", "Building_Keg", "Keg", Kind::Plain, nullptr, {}},
-    {"Cooking Pot", "Building_CookingPot", "CookingPot", Kind::Plain, nullptr, {}},
+    {"Keg", "Building_Keg", "Keg", Kind::Keg, nullptr, {}},
+    {"Cooking Pot", "Building_CookingPot", "CookingPot", Kind::CookingPot, nullptr, {}},
     {"Worker Creator", "Building_WorkerCreator", "Building", Kind::PersonCreator, "Door_WorkerCreator",
      Vec3(0.0f, 0.0f, 0.0f)},
     {"Seed Drone", "Building_SeedDrone", "Building", Kind::AutoSeeder, nullptr, {}},
@@ -100,15 +101,18 @@ const TileSpec kTiles[] = {
     {"fertilizer_High", Color(0.85f, 0.7f, 0.3f, 0.6f), engine::TileColliderType::None},
 };
 
-void AddKindComponent(SceneObject& root, Kind kind) {
-    switch (kind) {
+void AddKindComponent(SceneObject& root, const TemplateSpec& spec) {
+    switch (spec.kind) {
         case Kind::Plain: break;
-        case Kind::Sprinkler: root.AddComponent<Sprinkler>(); break;
-        case Kind::TreeTap: root.AddComponent<TreeTapController>(); break;
-        case Kind::CompostHeap: root.AddComponent<CompostHeap>(); break;
+        case Kind::Sprinkler: machines::BuildSprinkler(root, spec.lvl); break;
+        case Kind::TreeTap: machines::BuildTreeTap(root); break;
+        case Kind::CompostHeap: machines::BuildCompostHeap(root); break;
         case Kind::PersonCreator: BuildPersonCreator(root); break;
-        case Kind::AutoSeeder: root.AddComponent<AutoSeeder>(); break;
+        case Kind::AutoSeeder: machines::BuildAutoSeeder(root); break;
         case Kind::Beehive: root.AddComponent<Beehive>(); break;
+        case Kind::FishTrap: machines::BuildFishTrap(root); break;
+        case Kind::Keg: machines::BuildRecipeMachine(root, false); break;
+        case Kind::CookingPot: machines::BuildRecipeMachine(root, true); break;
     }
 }
 
@@ -119,7 +123,7 @@ void BuildObject(SceneObject& root, const TemplateSpec& spec) {
     root.AddComponent<engine::SpriteRenderer>().SetSprite(sprites.GetSprite(spec.sprite));
     root.AddComponent<engine::BoxCollider>().SetSize(kCellCollider);
     root.AddComponent<BuildingRef>();
-    AddKindComponent(root, spec.kind);
+    AddKindComponent(root, spec);
     if (!spec.door) return;
     SceneObject& door = root.CreateChild("Door");
     door.transform().SetLocalPosition(spec.doorAt);
@@ -140,6 +144,8 @@ struct Catalogue {
     std::map<std::string, std::shared_ptr<engine::Tile>, std::less<>> tiles;
 
     Catalogue() {
+        for (const TemplateSpec& spec : kTemplates)
+            if (spec.kind == Kind::Sprinkler) machines::CheckSprinklerLevel(spec.name, spec.lvl);
         for (const TemplateSpec& spec : kTemplates)
             templates.emplace(spec.name, engine::Template(spec.name, [&spec](SceneObject& root) { BuildObject(root, spec); }));
         for (const TileSpec& spec : kTiles) {

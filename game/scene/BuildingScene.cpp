@@ -28,6 +28,7 @@
 #include "game/interface/Translator.h"
 #include "game/scene/BuildingCatalogue.h"
 #include "game/scene/FarmScene.h"
+#include "game/scene/MachineTemplates.h"
 #include "game/shared/BuildingData.h"
 
 using engine::Color;
@@ -102,6 +103,7 @@ void WireRecords(engine::Scene& scene, const FarmLayout& l, Manager& m) {
     m.watertileRef = &Record("Pond");
     m.pergolaData = &Record("Pergola");
     m.pergolaTile = m.pergolaData->buildingTile;
+    machines::WireMachines(scene, m);
 
     // The market the farm starts with, on the building layer like every object building.
     const Vec3 at(l.storageCell.x + 0.5f, l.storageCell.y + 0.5f, 0.0f);

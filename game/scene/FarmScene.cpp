@@ -1,11 +1,14 @@
 #include "game/scene/FarmScene.h"
 #include "game/scene/FarmCamera.h"
 #include "game/scene/BuildingCatalogue.h"
+#include "game/scene/AreaToolsScene.h"
 #include "game/scene/BuildingScene.h"
 #include "game/scene/FarmContent.h"
 #include "game/scene/FarmPointer.h"
 #include "game/scene/ShopScene.h"
+#include "game/scene/ProgressScene.h"
 #include "game/scene/SaveScene.h"
+#include "game/scene/MainMenuScene.h"
 
 #include <array>
 #include <memory>
@@ -58,6 +61,7 @@
 #include "game/scene/WorkerTemplate.h"
 #include "game/shared/BuildingData.h"
 #include "game/shared/LittleGuyRequirements.h"
+#include "game/shared/Item.h"
 #include "game/workers/LittleGuy.h"
 #include "game/world/AudioManager.h"
 #include "game/world/DayNightHandler.h"
@@ -395,6 +399,8 @@ void BuildServices(engine::Scene& scene, const FarmSceneOptions& options, const 
     }
     scene.CreateObject("FontManager").AddComponent<FontManager>();
     scene.CreateObject("LanguageHandler").AddComponent<LanguageHandler>();
+    // The journal's crop seeds (also the seed-planting drone's default choice) are filled with
+    // its pages.
     scene.CreateObject("Journal").AddComponent<Journal>();
     scene.CreateObject("PopupController").AddComponent<PopupController>();
     SceneObject& cursorOb = scene.CreateObject("CursorHandler");
@@ -543,11 +549,21 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     // the buildings).
     BuildFarmPointer(scene, m);
 
+    // ---- the area tools: outlines, marks, marker tiles, the planting pop-up, the mode button and
+    // the sub-area drawers.
+    BuildAreaTools(scene, m);
+
     // ---- the shop window, its button and lists, the quick-pick bars and the hats.
     BuildShop(scene, m);
 
+    // ---- the goals with their panel and banner, the achievements and statistics.
+    BuildProgress(scene, m);
+
     // ---- saving: the tile index table, the fertiliser kinds, the saving icon and the quit saver.
     BuildSaveScene(scene);
+
+    // ---- the main menu, its save slots, the pause panel, the splash and the cloud transition.
+    BuildMainMenuScene(scene, m);
 }
 
 engine::SceneDefinition FarmSceneDefinition() {

@@ -1,5 +1,8 @@
 #pragma once
 // The statistics the journal counts and achievements compare with. Values are saved in files.
+#include <optional>
+#include <string_view>
+
 enum class AchievementStat : int {
     forceUnlockOnly = -1,
     totalHarvests = 0,
@@ -17,3 +20,9 @@ enum class AchievementStat : int {
     tilesExpanded = 12,
     shakePlantByHand = 13,
 };
+
+// The counted statistics (every value but forceUnlockOnly), in value order.
+inline constexpr int kAchievementStatCount = 14;
+
+std::optional<AchievementStat> AchievementStatFromName(std::string_view name);
+std::string_view AchievementStatName(AchievementStat stat);

@@ -9,9 +9,6 @@ void Manager::DP_ForceSide(DPForceSide side) {
     dp_forceRight = side == DPForceSide::Right;
 }
 
-// ---- waiting for the progress goals and achievements
-void Manager::AddFlowerPetalTime(float /*delta*/, engine::Vec3 /*callPos*/) {}
-
 // ---- waiting for the ambient creatures
 void Manager::MassSpawnParticles(int /*particleAmount*/, engine::Vec3 /*pos*/, float /*height*/, float /*radius*/,
                                  float /*velocity*/, const PlantData* /*dataRef*/) {}

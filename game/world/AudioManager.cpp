@@ -102,6 +102,7 @@ std::span<const AudioManager::ClipField> AudioManager::ClipFields() {
         {"keg_Sloshy", &AudioManager::keg_Sloshy},
         {"autoseeder_Open", &AudioManager::autoseeder_Open},
         {"autoseeder_Close", &AudioManager::autoseeder_Close},
+        {"autoseeder_Loop", &AudioManager::autoseeder_Loop},
     };
     return fields;
 }

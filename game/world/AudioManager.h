@@ -120,7 +120,7 @@ public:
     ClipPtr daytimeAmbient, nighttimeAmbient, personCreator_Finish, personCreator_Steam, pickupItemsSound,
         storeItemSound, wobbleSound, rainSound, beehive_interact, achievementSound, progress_InitialStretch,
         progress_InitialPop, progress_SlideIn, progress_TextPopin, keg_Empty, keg_Sloshy, autoseeder_Open,
-        autoseeder_Close;
+        autoseeder_Close, autoseeder_Loop;
 
     // ---- clip arrays (callers pick one element at random) ----
     ClipArray wateringSounds, frogHopSounds, frogIdleCroakSounds, footstep_Concrete, footstep_Dirt, footstep_Water,

@@ -55,7 +55,8 @@ protected:
             engine::World world;
             session.Attach(world);
             world.LoadScene(FarmSceneDefinition());
-            engine::HeadlessDriver(world).RunFor(1.0);
+            // Past the opening splash (1.6 s, then its slide out).
+            engine::HeadlessDriver(world).RunFor(3.0);
             session.renderer().Render(world);
             session.WriteScreenshot(dir_ / "farm.png");
             const engine::Camera* camera = engine::Camera::Main();

@@ -1,10 +1,11 @@
 # The game run twice on one data folder: the first run saves its farm as it quits, the second
-# restores it from its slot and plays on. Both start without a missing sprite or sound.
+# chooses slot 0 on the main menu, restores it and plays on. Both start without a missing sprite
+# or sound.
 #   cmake -DGAME=<tillfolk> -DDATA=<folder> -P SaveAndRestore.cmake
 file(REMOVE_RECURSE "${DATA}")
 
 function(run_game out)
-  execute_process(COMMAND "${GAME}" --headless --seconds 3 --data-dir "${DATA}"
+  execute_process(COMMAND "${GAME}" --headless --seconds 3 --slot 0 --data-dir "${DATA}"
                   OUTPUT_VARIABLE stdout ERROR_VARIABLE stderr RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the game ended with ${rc}:\n${stdout}\n${stderr}")

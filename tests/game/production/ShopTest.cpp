@@ -425,10 +425,12 @@ TEST(Shop, TheStartUpFillReplaysEveryCompletedGoalInOrderAndTakesNothing) {
     first.cosmeticsToUnlock = {straw};
     first.animalsToUnlock = {&hen};
     ProgressLevelData second;
+    second.progressOrderID = 1;
     second.buildingsToUnlock = {&ShopFarm::Building("Keg")};
     second.cosmeticsToUnlock = {top};
     second.animalsToUnlock = {&cow};
     ProgressLevelData open;  // not completed yet
+    open.progressOrderID = 2;
     open.buildingsToUnlock = {&ShopFarm::Building("Beehive")};
 
     ShopFarm f({.adjust = [&](engine::Scene& scene, Manager& m) {

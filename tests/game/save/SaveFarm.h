@@ -25,15 +25,23 @@
 #include "game/farm/Manager.h"
 #include "engine/platform/App.h"
 #include "engine/platform/Files.h"
+#include "game/interface/PopupController.h"
+#include "game/interface/Translator.h"
 #include "game/save/HolderOfAllThingsGlorious.h"
 #include "game/save/SaveFileFormat.h"
 #include "game/save/SaveManager.h"
 #include "game/scene/WorkerTemplate.h"
+#include "game/production/AutoSeeder.h"
+#include "game/production/CompostHeap.h"
+#include "game/workers/PersonCreator.h"
+#include "game/production/JuiceBarrel.h"
 #include "game/shared/BuildingData.h"
 #include "game/shared/CosmeticData.h"
 #include "game/shared/Item.h"
 #include "game/shared/PlantData.h"
 #include "game/workers/LittleGuy.h"
+#include "game/interface/Journal.h"
+#include "game/shared/Achievement.h"
 #include "tests/game/TinyFarm.h"
 
 namespace savetest {
@@ -51,6 +59,20 @@ inline const PlantData* Weed(const std::string& name) {
 }
 inline const Item* ItemOf(const std::string& id) {
     return &engine::Deref(engine::Content::Shared().FindById<Item>("Items", id), id.c_str());
+}
+
+// The translation key of the newest message card, or empty.
+inline std::string MessageKey() {
+    PopupController* popups = PopupController::instance();
+    if (!popups) return {};
+    for (const auto& slot : popups->spawnedPopups) {
+        const PopupController::Popup* p = slot.Get();
+        if (!p || p->itemRef || !p->popupOb) continue;
+        const engine::Transform* title = p->popupOb->transform().Find("Title");
+        const Translator* t = title ? title->object().GetComponent<Translator>() : nullptr;
+        if (t) return t->storeBaseKey;
+    }
+    return {};
 }
 
 inline SaveManager& Save(TinyFarm& farm) { return *farm.scene().FindFirst<SaveManager>(true); }
@@ -131,11 +153,39 @@ inline void FillFarm(TinyFarm& farm) {
     m.CreateBuilding(m.GetFarmTileAt(4, 4), Building("Sprinkler"));
     m.CreateBuilding(m.GetFarmTileAt(6, 2), Building("Flower Pot"));
     m.CreateBuilding(m.GetFarmTileAt(6, 4), Building("Large Beehive"));
+    // A keg working the first of three kale juices, a paused seed drone on wheat seed, and a
+    // compost heap holding two organics of its batch (they come back as stock).
+    m.CheckItemForUnlocked(ItemOf("kale"));
+    auto& keg = *m.CreateBuilding(m.GetFarmTileAt(2, 3), Building("Keg"))->GetComponent<JuiceBarrel>();
+    keg.OnSceneStart();
+    keg.changeProduceAmount(2);
+    keg.StartProductionOfItemViaButton();
+    ItemHeld kale;
+    kale.item = ItemOf("kale");
+    keg.AddedTheItemToTheBuilding({kale});
+    keg.timer = 12.5f;
+    auto& drone = *m.CreateBuilding(m.GetFarmTileAt(6, 1), Building("Seed Drone"))->GetComponent<AutoSeeder>();
+    drone.seedToPlant = ItemOf("wheat_seed");
+    drone.paused = true;
+    auto& heap = *m.CreateBuilding(m.GetFarmTileAt(2, 1), Building("Compost Heap"))->GetComponent<CompostHeap>();
+    ItemHeld organics;
+    organics.item = ItemOf("organics");
+    heap.AddMaterial({organics, organics});
     // Three kinds of named workers with focus and levels.
     LittleGuy& starter = *m.littleGuys.front();
     starter.playerSetName = "Ada";
     starter.focus_Carry = true;
     starter.levelup_CurrentLevel = 2;
+    for (const CosmeticData* hat : engine::Content::Shared().LoadAll<CosmeticData>("Cosmetics"))
+        if (hat->idNum == 3) starter.SetCosmeticHat(hat);
+    // A worker creator holding a gear and two oats of a lock-in (they come back as stock).
+    auto& creator = *m.CreateBuilding(m.GetFarmTileAt(3, 1), Building("Worker Creator"))->GetComponent<PersonCreator>();
+    creator.leftSideRequirement = {ItemOf("gear"), 1, {}, {}};
+    creator.rightSideRequirement = {ItemOf("oats"), 2, {}, {}};
+    // Still collecting (an idle creator drops what it holds): 5 oats asked for.
+    creator.lockedIn = true;
+    creator.SelectedGuyType = creator.allTypesOfGuys.front();
+    creator.requiredResourceAmount = 5;
     LittleGuy& wheat = Worker(farm, GuyType::Wheat, "Bo", engine::Vec3(1.5f, 1.5f, 0.0f), 3);
     Worker(farm, GuyType::Wood, "Cy", engine::Vec3(6.5f, 1.5f, 0.0f), 4);
     // Duplicate stacks.
@@ -162,6 +212,18 @@ inline void FillFarm(TinyFarm& farm) {
     m.hasInteractedWithFarmNameUI = true;
     SaveManager& save = Save(farm);
     save.achievementInfosLoaded = {R::SaveAchievementsInfo{std::string("first_harvest"), true, true}};
+    // Counted statistics, an achievement granted and an event one that happened and was granted.
+    for (auto& stat : save.achievementStatsToTrack) {
+        if (stat.statToTrack == static_cast<std::int32_t>(AchievementStat::weedsPulled)) stat.currentStat = 30;
+        if (stat.statToTrack == static_cast<std::int32_t>(AchievementStat::itemsSold)) stat.currentStat = 12;
+    }
+    Journal& journal = *farm.scene().FindFirst<Journal>(true);
+    for (Journal::AchieveHold& tile : journal.allAchievementButtons) {
+        if (tile.achieveRef->a_ID == "WEEDS_25" || tile.achieveRef->a_ID == "FLOWERPETAL") {
+            tile.completedUnlock = true;
+            tile.achievementFinished = true;
+        }
+    }
 }
 
 // The slot record of a running farm, as a save takes it; the saving state it leaves is undone.
@@ -238,14 +300,14 @@ inline RoundTrip SaveAndRestore(const TempFolder& folder, bool runSynchronously 
                                 const std::function<void(TinyFarm&)>& then = {}) {
     RoundTrip trip;
     {
-        TinyFarm farm({.dataDir = folder.path()});
+        TinyFarm farm({.dataDir = folder.path(), .achievements = true});
         FillFarm(farm);
         farm.Step();
         trip.before = Snapshot(farm);
         engine::Task<void> saved = SaveManager::DoSave(SaveManager::SaveType::Main, runSynchronously);
         StepUntil(farm, [&] { return saved.IsCompleted(); });
     }
-    TinyFarm restored({.dataDir = folder.path()});
+    TinyFarm restored({.dataDir = folder.path(), .achievements = true});
     StepUntil(restored, [&] { return Save(restored).loaded; });
     trip.after = Snapshot(restored);
     Unrestored(trip.before);

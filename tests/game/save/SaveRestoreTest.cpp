@@ -5,6 +5,7 @@
 
 #include "SaveFarm.h"
 #include "engine/core/LogCapture.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/Tilemap.h"
 #include "game/farm/BuildingRef.h"
 #include "game/interface/PopupController.h"
@@ -59,18 +60,6 @@ R::SaveBuildingInfo BuildingRec(int x, int y, const char* name) {
     return b;
 }
 
-std::string MessageKey() {
-    PopupController* popups = PopupController::instance();
-    if (!popups) return {};
-    for (const auto& slot : popups->spawnedPopups) {
-        const PopupController::Popup* p = slot.Get();
-        if (!p || p->itemRef || !p->popupOb) continue;
-        const engine::Transform* title = p->popupOb->transform().Find("Title");
-        const Translator* t = title ? title->object().GetComponent<Translator>() : nullptr;
-        if (t) return t->storeBaseKey;
-    }
-    return {};
-}
 
 TEST(SaveRestore, ASlotWithoutAFileBeginsANewFarm) {
     TinyFarm farm;
@@ -80,9 +69,9 @@ TEST(SaveRestore, ASlotWithoutAFileBeginsANewFarm) {
     EXPECT_EQ(Save(farm).currentSaveSlotSelected, 0);
 }
 
-// A file that fails its check or decode is never overwritten: it is kept aside, byte for byte,
-// the player is told, and slot 0 begins again as a new farm.
-TEST(SaveRestore, AnUnreadableSlotIsKeptAsideAndANewFarmBegins) {
+// A file that fails its check or decode is never overwritten: it stays byte for byte, the player
+// is told, and no farm begins over it.
+TEST(SaveRestore, AnUnreadableSlotStaysAsItIsAndThePlayerIsTold) {
     const auto record = [] {
         R::SaveObject o;
         o.saveGoldAmount = 999;
@@ -126,22 +115,15 @@ TEST(SaveRestore, AnUnreadableSlotIsKeptAsideAndANewFarmBegins) {
         engine::Files::ReplaceAtomically(SlotFile(folder.path()), bad);
         LogCapture log;
         TinyFarm farm({.dataDir = folder.path()});
-        StepUntil(farm, [&] { return farm.manager().Started(); });
-        EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "cannot be read and is left untouched"));
+        StepUntil(farm, [&] { return log.ContainsFragment(LogLevel::Error, "cannot be read and is left untouched"); });
         EXPECT_EQ(MessageKey(), SaveManager::kUnreadableSaveKey);
         EXPECT_FALSE(Save(farm).loaded);
+        EXPECT_FALSE(farm.manager().Started()) << "no new farm begins over it";
         EXPECT_NE(farm.manager().GoldCurrency(), 999) << "no stage ran";
-        EXPECT_EQ(farm.manager().currentSetFarmName, "Untitled Plotmere");
-
-        std::filesystem::path aside;
-        for (const auto& e : std::filesystem::directory_iterator(folder.path()))
-            if (e.path().filename().string().starts_with("mainsaveEn.dat.unreadable-")) aside = e.path();
-        ASSERT_FALSE(aside.empty());
-        EXPECT_EQ(engine::Files::ReadAllBytes(aside), std::optional(bad));
         engine::Task<void> saved = SaveManager::DoSave(SaveManager::SaveType::Both, true);
         StepUntil(farm, [&] { return saved.IsCompleted(); });
-        EXPECT_EQ(engine::Files::ReadAllBytes(aside), std::optional(bad)) << "the new farm saves beside it";
-        EXPECT_TRUE(SaveFileFormat::Decode(*engine::Files::ReadAllBytes(SlotFile(folder.path())), KeyOf(folder.path())));
+        EXPECT_EQ(engine::Files::ReadAllBytes(SlotFile(folder.path())), std::optional(bad)) << "only the settings are saved";
+        EXPECT_TRUE(engine::Files::Exists(Save(farm).SettingsFilePath()));
     }
 }
 
@@ -309,6 +291,7 @@ TEST(SaveRestore, PerCellListsAreReadAtTheCellsPlaceInTheSavedBox) {
         auto farm = Restored(folder, o);
         Manager& m = farm->manager();
         ASSERT_TRUE(Save(*farm).loaded);
+        farm->Step();  // the marks come up on the frame after start-up
         int marked = 0, crops = 0, fertilised = 0;
         for (int x = 0; x < 8; ++x)
             for (int y = 0; y < 6; ++y) {
@@ -320,6 +303,7 @@ TEST(SaveRestore, PerCellListsAreReadAtTheCellsPlaceInTheSavedBox) {
                 fertilised += cell->isFertilized;
                 if (it) {
                     EXPECT_TRUE(cell->isMarkedForHarvest);
+                    EXPECT_TRUE(cell->HarvestMark && cell->HarvestMark->activeSelf()) << "its mark floats over it";
                     EXPECT_TRUE(cell->isDirt);
                     EXPECT_EQ(cell->cropData, Plant("Plant_Wheat"));
                     EXPECT_EQ(cell->fertilizerUseCount, 2);

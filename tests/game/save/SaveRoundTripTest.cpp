@@ -64,6 +64,50 @@ TEST(SaveRoundTrip, ASavedFarmComesBackInANewSceneAsItWas) {
         EXPECT_NE(std::find(offer.begin(), offer.end(), std::string("hat_top")), offer.end());
         // The kale and the carried sap, and what the bought cell's tree dropped.
         ASSERT_GE(trip.before.saveCarryItemsList->size(), 2u);
+        // The goal reached, the counted statistics and one state per achievement tile.
+        EXPECT_EQ(trip.before.saveCurrentProgressLvl, 2);
+        const auto& stats = *trip.before.saveAchievementStats;
+        EXPECT_EQ(stats.size(), static_cast<std::size_t>(kAchievementStatCount));
+        EXPECT_NE(std::find(stats.begin(), stats.end(), R::AchieveStat{static_cast<int>(AchievementStat::weedsPulled), 30}),
+                  stats.end());
+        const auto& states = *trip.before.saveAchievementInfosList;
+        EXPECT_GT(states.size(), 20u);
+        EXPECT_NE(std::find(states.begin(), states.end(), R::SaveAchievementsInfo{std::string("WEEDS_25"), true, true}),
+                  states.end());
+        EXPECT_NE(std::find(states.begin(), states.end(), R::SaveAchievementsInfo{std::string("WEEDS_500"), false, false}),
+                  states.end());
+        // The keg's unit, the drone's seed and pause, the heap's organics as stock.
+        const auto& buildings = *trip.before.saveBuildingInfoDatasList;
+        const auto kegRow = std::find_if(buildings.begin(), buildings.end(),
+                                         [](const R::SaveBuildingInfo& b) { return b.b_Name == std::string("Keg"); });
+        ASSERT_NE(kegRow, buildings.end());
+        EXPECT_TRUE(kegRow->special_wassupplied);
+        EXPECT_TRUE(kegRow->special_KegLockedForProduction);
+        EXPECT_EQ(kegRow->special_RemainingProduceCount, 2);
+        EXPECT_EQ(kegRow->internalItemID, std::string("kale_juice"));
+        EXPECT_EQ(kegRow->special_lockedItemHoldingRecipe, std::string("kale_juice"));
+        const auto droneRow = std::find_if(buildings.begin(), buildings.end(),
+                                           [](const R::SaveBuildingInfo& b) { return b.b_Name == std::string("Seed Drone"); });
+        ASSERT_NE(droneRow, buildings.end());
+        EXPECT_TRUE(droneRow->autoSeederPaused);
+        EXPECT_EQ(droneRow->internalItemID, std::string("wheat_seed"));
+        const auto organics = std::find_if(inventory.begin(), inventory.end(),
+                                           [](const R::SaveInventoryInfo& e) { return e.id == std::string("organics"); });
+        ASSERT_NE(organics, inventory.end());
+        EXPECT_EQ(organics->amount, 2);
+        // The creator's sides as stock, and the first worker's hat.
+        for (const auto& [id, amount] : {std::pair{"gear", 1}, std::pair{"oats", 2}}) {
+            const auto side = std::find_if(inventory.begin(), inventory.end(),
+                                           [id](const R::SaveInventoryInfo& e) { return e.id == std::string(id); });
+            ASSERT_NE(side, inventory.end()) << id;
+            EXPECT_EQ(side->amount, amount) << id;
+        }
+        const auto& guys = *trip.before.saveLittleGuysList;
+        const auto ada = std::find_if(guys.begin(), guys.end(),
+                                      [](const R::SaveLittleGuyInfo& g) { return g.guyName == std::string("Ada"); });
+        ASSERT_NE(ada, guys.end());
+        EXPECT_TRUE(ada->hasHat);
+        EXPECT_EQ(ada->hatID, 3);
         ExpectSameFarm(trip.before, trip.after);
     }
 }

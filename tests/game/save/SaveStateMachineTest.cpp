@@ -70,7 +70,7 @@ TEST(SaveStateMachine, SavingIsClearWhenASaveEndsInAnyWay) {
              };
          },
          {}, "DoSave error: disk on fire"},
-        {"the key is missing", [](TinyFarm& f) { HolderOfAllThingsGlorious::instance()->SetLocker({}); }, {},
+        {"the key is missing", [](TinyFarm&) { HolderOfAllThingsGlorious::instance()->SetLocker({}); }, {},
          "DoSave error: Encryption key is missing. Cannot continue."},
         {"the save's routines are stopped", {}, [](TinyFarm& f) { Save(f).StopAllRoutines(); }, ""},
         {"the scene reloads", {}, [](TinyFarm& f) { f.scene().Reload(); }, ""},
@@ -86,8 +86,12 @@ TEST(SaveStateMachine, SavingIsClearWhenASaveEndsInAnyWay) {
         farm.Step();
         if (c.during) c.during(farm);
         EXPECT_TRUE(StepUntil(farm, [&] { return task.IsCompleted() && !SaveManager::saving; }, 300));
-        if (*c.log) EXPECT_TRUE(log.ContainsFragment(LogLevel::Info, c.log) || log.ContainsFragment(LogLevel::Error, c.log));
-        if (SaveManager* save = SaveManager::instance.Get()) EXPECT_LT(save->timeSinceLastSave, 0.1f);
+        if (*c.log) {
+            EXPECT_TRUE(log.ContainsFragment(LogLevel::Info, c.log) || log.ContainsFragment(LogLevel::Error, c.log));
+        }
+        if (SaveManager* save = SaveManager::instance.Get()) {
+            EXPECT_LT(save->timeSinceLastSave, 0.1f);
+        }
         // And the next save is taken.
         engine::Task<void> next = SaveManager::DoSave(SaveType::Menu, true);
         EXPECT_TRUE(SaveManager::saving);

@@ -1,7 +1,7 @@
 #pragma once
 // The tiny farm for the workers' own life: frames of 0.02 s, the path graph scanned, the brain off
 // unless a test turns it on, a journal that records statistics, and a Manager that records the
-// calls of features built later (sprite particles, petals, the worker list's rows and toggles).
+// calls of features built later (sprite particles, the worker list's rows and toggles).
 //
 //   LifeFarm f;
 //   f.guy().Squish();
@@ -38,7 +38,6 @@ public:
         const PlantData* plant;
     };
     std::vector<Spawn> spawns;
-    std::vector<std::pair<float, engine::Vec3>> petals;
     // What the worker list's toggles read for every worker.
     std::array<bool, 4> focusForAll{true, false, true, false};
     std::vector<int> slotsAdded;
@@ -47,7 +46,6 @@ public:
                             const PlantData* dataRef) override {
         spawns.push_back({particleAmount, pos, height, radius, velocity, dataRef});
     }
-    void AddFlowerPetalTime(float delta, engine::Vec3 callPos) override { petals.emplace_back(delta, callPos); }
     std::array<bool, 4> LGH_CheckButtonStuff(GuyType type) override {
         return type == GuyType::Undefined ? focusForAll : std::array<bool, 4>{};
     }

@@ -148,11 +148,7 @@ TEST(WorkerCells, WhatTheCellUnderfootDoes) {
              EXPECT_EQ(c.growthAmount, 0.0f);
          }},
         {"wildflower petals", GuyType::Starter, [](LifeFarm& f, Manager::FarmTileData&) { f.Crop(3, 2, wildflower, false); },
-         [](LifeFarm& f, LittleGuy&, Manager::FarmTileData&) {
-             ASSERT_EQ(f.m().petals.size(), 1u);
-             EXPECT_FLOAT_EQ(f.m().petals[0].first, 0.02f);
-             EXPECT_EQ(f.m().petals[0].second, Vec3(3.5f, 2.5f, 0.0f));
-         }},
+         [](LifeFarm& f, LittleGuy&, Manager::FarmTileData&) { EXPECT_FLOAT_EQ(f.m().flowerPetalTime, 0.02f); }},
         {"a floor's bonus", GuyType::Starter,
          [](LifeFarm&, Manager::FarmTileData& c) { c.floorData = Manager::MakeBuildingRefInTile(GravelPath()); },
          [](LifeFarm&, LittleGuy& g, Manager::FarmTileData&) { EXPECT_FLOAT_EQ(g.speedAdd, 0.1f); }},

@@ -1,0 +1,4 @@
+#include "game/interface/KeyBoardRebind.h"
+
+// Built with the key rebinding menu.
+void KeyBoardRebind::SetKeyNameBasedOnKeyCode(SaveManager::HotKey& /*key*/) {}

@@ -1,0 +1,47 @@
+// Manager: the way back to the main menu, the menu's panel toggles, and the display refreshers
+// the settings record calls (waiting for the settings; they do nothing yet).
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "game/farm/Manager.h"
+#include "game/interface/CloudTransitions.h"
+
+namespace {
+
+void Toggle(const engine::Ref<engine::RectTransform>& panel) {
+    if (engine::RectTransform* rect = panel.Get()) rect->object().SetActive(!rect->object().activeSelf());
+}
+
+}  // namespace
+
+void Manager::QuitToMainMenu() {
+    started = false;
+    if (engine::CanvasGroup* group = fadeOutGroup.Get()) group->SetInteractable(false);
+    CloudTransitions* clouds = CloudTransitions::instance.Get();
+    if (!clouds) {
+        engine::Log::Error("QuitToMainMenu() : there is no cloud transition in the scene");
+        return;
+    }
+    clouds->SetMiddleSectionOfTransition(nullptr, {}, std::string(), -1, true);
+    clouds->StartCloudTransition();
+}
+
+engine::SceneObject* Manager::ButtonBar() const {
+    const engine::Transform* ob = buttonListObject.Get();
+    engine::SceneObject* list = ob ? ob->object().parent() : nullptr;
+    return list ? list->parent() : nullptr;
+}
+
+// Until the menus give the panels their motion, a toggle only shows or hides its panel.
+void Manager::Settings_ClosePause() { Toggle(pauseMenuMain); }
+void Manager::Settings_CloseSaveSlots() { Toggle(saveSlotsMenuMain); }
+void Manager::Settings_CloseDeleteSaves() { Toggle(deleteSavesMenuMain); }
+
+void Manager::CheckVsync() {}
+void Manager::CheckFPS() {}
+void Manager::RefreshDisplays() {}
+void Manager::CheckMainDisplayName() {}
+void Manager::Settings_CheckWindowWidthNHeight() {}
+void Manager::CheckAllMutesAtStart() {}
