@@ -59,6 +59,9 @@ void Manager::Update_DisplayDescriptionPopup(float delta) {
             box->SetPivot(pivot);
             box->SetLocalPosition(offset);
             anchor->SetPosition(dp_InWorldPos);
+            // A player-typed name is shown as written.
+            text->SetRichText(!dp_plainDescription);
+            dp_plainDescription = false;
             text->SetText(dp_currentDescription);
             text->ForceLayout();
             // Twice: the layout can settle a frame late.
