@@ -37,10 +37,13 @@ RectTransform& Rect(engine::Component& c) { return static_cast<RectTransform&>(c
 // What F1 hides: the tool and mode buttons, the gold, the side bar and the middle menu. Menus,
 // pop-ups, hints and the full panels stay outside.
 constexpr const char* kHudPieces[] = {
-    "ScalableUI",      "GoldText",          "GoldIcon",         "MiddleMenu",          "VisibilityButton",
-    "LockButton",      "SideBarHolder",     "SideMenuButtons",  "AxeButton",           "SickleButton",
-    "ToolsOffButton",  "AreaPlantButton",   "AnimalButton",     "BuildModeButton",     "DestructionModeButton",
-    "SortingButtons",  "NotificationParent", "ShopButton",      "SelectedItemBox",     "ProgressButton",
+    "ScalableUI",       "GoldText",          "GoldIcon",         "MiddleMenu",
+    "VisibilityButton", "LockButton",        "SideBarHolder",    "SideMenuButtons",
+    "AxeButton",        "SickleButton",      "ToolsOffButton",   "AreaPlantButton",
+    "AnimalButton",     "BuildModeButton",   "DestructionModeButton", "ModeHeader",
+    "BuildModeFrame",   "DestructionModeFrame", "SortingButton", "SortingChangeButtons",
+    "SubAreaButton",    "SubDragModeChildMenu", "SelectedSeedGroupDuplicate", "NotificationParent",
+    "ShopButton",       "ProgressButton",    "FarmNameField",
 };
 
 void BuildHudGroup(SceneObject& canvas, Manager& m) {
