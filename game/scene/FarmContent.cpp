@@ -117,12 +117,9 @@ void BuildInventoryPanel(engine::Scene& scene, Manager& m) {
         });
     }
     m.inventoryHeader_Obj = Ref<SceneObject>(header.object());
-    // The slots' grid starts at the panel's top left corner.
-    RectTransform& list = Ui(panel.object(), "Content", Vec2(0.0f, 0.0f), Vec2(panelSize.x, 0.0f));
-    list.SetAnchors(Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f));
-    list.SetPivot(Vec2(0.0f, 1.0f));
-    list.SetAnchoredPosition(Vec2(0.0f, 0.0f));
-    m.inventoryScrollable = Ref<engine::Transform>(list);
+    // The panel's own size at rest at (0, 0): the slots' grid starts at its top left corner and
+    // a scroll moves it up.
+    m.inventoryScrollable = Ref<engine::Transform>(Ui(panel.object(), "Content", Vec2(0.0f, 0.0f), panelSize));
     engine::RichText& empty = Text(panel.object(), "EmptyText", Vec2(0.0f, 0.0f), Vec2(600.0f, 60.0f));
     empty.SetText("STORAGE IS EMPTY");
     m.inventoryEmptyText = Ref<engine::RichText>(empty);

@@ -192,11 +192,11 @@ void BuildHud(SceneObject& canvas, Manager& m) {
     // The whole in-game interface fades while a full panel is up (the panels have their own
     // canvas above it).
     m.canvas_MainScreenMenu = m.fadeOutGroup;
-    Picture(*hud, "PauseMenuButton", Vec2(900, 500), Vec2(72, 72), "ui_pauseIcon")
+    Picture(*hud, "PauseMenuButton", Vec2(830, 430), Vec2(72, 72), "ui_pauseIcon")
         .object()
         .AddComponent<engine::Button>()
         .onClick.AddPersistentListener(m, "Settings_ClosePause");
-    Picture(*hud, "JournalMenuButton", Vec2(815, 500), Vec2(72, 72), "ui_journalIcon")
+    Picture(*hud, "JournalMenuButton", Vec2(745, 430), Vec2(72, 72), "ui_journalIcon")
         .object()
         .AddComponent<engine::Button>()
         .onClick.AddPersistentListener(m, "Settings_CloseJournal");

@@ -254,13 +254,10 @@ void ShopWindow(SceneObject& canvas, Manager& m) {
     }
     m.shopHeader_Obj = Ref<SceneObject>(header.object());
 
-    // The list: the entries' grid starts at the window's top left corner; the scroll control
-    // moves the content up.
+    // The list: the window's own size at rest at (0, 0); the entries' grid starts at its top left
+    // corner and the scroll control moves it up.
     RectTransform& view = Ui(panel, "ShopList", Vec2(0.0f, 0.0f), kWindowSize);
-    RectTransform& content = Ui(view.object(), "Content", Vec2(0.0f, 0.0f), Vec2(kWindowSize.x, 0.0f));
-    content.SetAnchors(Vec2(0.0f, 1.0f), Vec2(0.0f, 1.0f));
-    content.SetPivot(Vec2(0.0f, 1.0f));
-    content.SetAnchoredPosition(Vec2(0.0f, 0.0f));
+    RectTransform& content = Ui(view.object(), "Content", Vec2(0.0f, 0.0f), kWindowSize);
     m.shopMenuScrollable = Ref<engine::Transform>(content);
     m.shopMenuViewHeight = -SlotGrid::ViewBottom(kWindowSize.y);
     m.templateShopSlotObject = ShopEntryTemplate();

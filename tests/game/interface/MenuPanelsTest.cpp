@@ -19,6 +19,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "game/interface/SlotGrid.h"
 #include "game/interface/TutorialHandler.h"
+#include "tests/game/ScreenCentre.h"
 #include "tests/game/TinyFarm.h"
 
 namespace {
@@ -397,6 +398,8 @@ TEST(MenuWheel, TheScrollRoutingTable) {
         bool active, journal, paused, controls, menuOpen;
         bool zoom;
         float value;  // the scroll control afterwards, from 0.5, a notch down
+        bool overBar = false;
+        bool adjusting = false;
     };
     const Case cases[] = {
         {"journal", true, true, false, false, false, false, 0.6f},
@@ -404,16 +407,27 @@ TEST(MenuWheel, TheScrollRoutingTable) {
         {"paused", true, false, true, false, false, false, 0.5f},
         {"nothing open", true, false, false, false, false, true, 0.5f},
         {"menu open, pointer off the bar", true, false, false, false, true, true, 0.5f},
+        {"menu open, pointer over the bar", true, false, false, false, true, false, 0.6f, true},
+        {"menu open over the bar without an active scroll", false, false, false, false, true, false, 0.5f, true},
+        {"the pointer over the bar with no menu open", true, false, false, false, false, true, 0.5f, true},
         {"journal without an active scroll", false, true, false, false, false, true, 0.5f},
+        {"adjusting an amount", true, true, false, false, true, false, 0.5f, true, true},
     };
+    // The bar stands open over the screen's lower part.
+    f.bar.SetOffsetMax(Vec2(f.bar.offsetMax().x, -242.0f));
+    const Vec2 overBar = ScreenCentre(f.bar.object());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bar.SetValue(0.5f);
+        f.m.adjustingSellNBuyValues = c.adjusting;
+        engine::InputScript::MovePointer(c.overBar ? overBar : Vec2(300, 900));
         f.m.calls.clear();
         f.m.activeScroll = c.active ? &record : nullptr;
         f.m.journalMenuActive = c.journal;
         f.m.pauseMenuActive = c.paused;
         f.m.controlsMenuActive = c.controls;
+        // The frame works the open flag out from the menus'.
+        f.m.openShopMenu = c.menuOpen;
         f.m.menuOpen = c.menuOpen;
         engine::InputScript::Scroll(-1.0f);
         f.farm.Step(1);
