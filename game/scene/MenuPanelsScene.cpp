@@ -60,7 +60,7 @@ engine::Button& Choice(SceneObject& parent, const std::string& name, Vec2 at, co
 SceneObject& Panel(SceneObject& canvas, const char* name, Vec2 cardSize, bool backdrop, engine::Ref<RectTransform>& out) {
     if (backdrop) {
         engine::Image& back = Picture(canvas, name, Vec2(0, 0), kScreen, "ui_menuBackdrop");
-        back.SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.45f));
+        back.SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.55f));
         Picture(back.object(), "Card", Vec2(0, 0), cardSize, "ui_menuCard");
         out = Ref<RectTransform>(Rect(back));
         back.object().SetActive(false);
@@ -192,28 +192,39 @@ void BuildHud(SceneObject& canvas, Manager& m) {
     // The whole in-game interface fades while a full panel is up (the panels have their own
     // canvas above it).
     m.canvas_MainScreenMenu = m.fadeOutGroup;
-    Picture(*hud, "PauseMenuButton", Vec2(900, 500), Vec2(72, 72), "ui_pauseIcon")
+    Picture(*hud, "PauseMenuButton", Vec2(830, 430), Vec2(72, 72), "ui_pauseIcon")
         .object()
         .AddComponent<engine::Button>()
         .onClick.AddPersistentListener(m, "Settings_ClosePause");
-    Picture(*hud, "JournalMenuButton", Vec2(815, 500), Vec2(72, 72), "ui_journalIcon")
+    Picture(*hud, "JournalMenuButton", Vec2(745, 430), Vec2(72, 72), "ui_journalIcon")
         .object()
         .AddComponent<engine::Button>()
         .onClick.AddPersistentListener(m, "Settings_CloseJournal");
 
-    // The side bar the four side menus share: below the screen until a menu opens.
-    SceneObject* sideHolder = canvas.FindChild("SideBarHolder");
-    RectTransform& holder = UiRect(sideHolder ? *sideHolder : *hud, "ResizeUIMainHolder", Vec2(0, 0), Vec2(140, 1080));
+    // The side bar the four side menus share: it rises from below the screen as a whole when a
+    // menu opens, the menus' panels hanging from its top edge. It takes no pointer itself.
+    RectTransform& holder = UiRect(canvas, "ResizeUIMainHolder", Vec2(0, 0), kScreen);
     m.resizeUIMainHolder = Ref<RectTransform>(holder);
-    engine::Image& bar = Picture(holder.object(), "TabHolder", Vec2(0, 0), Vec2(140, 1080), "ui_sideBar");
-    RectTransform& barRect = Rect(bar);
-    barRect.SetAnchors(Vec2(0, 0), Vec2(1, 1));
-    barRect.SetOffsetMin(Vec2(0, 0));
-    barRect.SetOffsetMax(Vec2(0, -1080));
-    m.tabHolderObject = Ref<RectTransform>(barRect);
-    // The side menus' buttons stand in a column at the left edge; the shop's own button is the
-    // shop window's.
-    SceneObject& column = UiRect(canvas, "SideMenuButtons", Vec2(-890, 120), Vec2(110, 400)).object();
+    RectTransform& bar = UiRect(holder.object(), "TabHolder", Vec2(0, 0), kScreen);
+    bar.SetAnchors(Vec2(0, 0), Vec2(1, 1));
+    bar.SetOffsetMin(Vec2(0, 0));
+    bar.SetOffsetMax(Vec2(0, -kScreen.y));
+    m.tabHolderObject = Ref<RectTransform>(bar);
+    if (SceneObject* inventory = canvas.FindChild("InventoryMenu")) m.inventoryMain = Ref<SceneObject>(*inventory);
+    if (SceneObject* workers = canvas.FindChild("LittleGuyMenu")) m.littleGuyMenuMain = Ref<SceneObject>(*workers);
+    for (SceneObject* panel : {m.inventoryMain.Get(), m.littleGuyMenuMain.Get(), m.shopMenuMain.Get(), m.animalMenuMain.Get()}) {
+        RectTransform* rect = panel ? RectTransform::AsRectTransform(panel->transform()) : nullptr;
+        if (!rect) continue;
+        const float x = rect->anchoredPosition().x;
+        rect->SetParent(&bar, false);
+        rect->SetAnchors(Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f));
+        rect->SetPivot(Vec2(0.5f, 1.0f));
+        rect->SetAnchoredPosition(Vec2(x, -20.0f));
+    }
+    // The side menus' buttons stand in a column at the left edge, on a strip of their own; the
+    // shop's own button is the shop window's.
+    engine::Image& strip = Picture(canvas, "SideMenuButtons", Vec2(-890, 0), Vec2(120, 0), "ui_sideBar");
+    SceneObject& column = strip.object();
     const struct {
         const char* name;
         const char* sprite;
@@ -225,15 +236,25 @@ void BuildHud(SceneObject& canvas, Manager& m) {
         {"ShopTab", "ui_sideShop", "OpenShopMenu", &Manager::shopButton},
         {"AnimalsTab", "ui_sideAnimals", "OpenAnimalMenu", &Manager::animalButton},
     };
-    float y = 150.0f;
+    constexpr float kTop = 350.0f, kPitch = 110.0f;
+    int made = 0;
+    for (const auto& tab : tabs) {
+        if (m.*tab.button) continue;
+        made++;
+    }
+    const float height = kPitch * static_cast<float>(made) + 14.0f;
+    RectTransform& stripRect = Rect(strip);
+    stripRect.SetSizeDelta(Vec2(120, height));
+    stripRect.SetAnchoredPosition(Vec2(-890, kTop - height * 0.5f));
+    float y = height * 0.5f - 7.0f - kPitch * 0.5f;
     for (const auto& tab : tabs) {
         if (m.*tab.button) continue;
         engine::Image& icon = Picture(column, tab.name, Vec2(0, y), Vec2(96, 96), tab.sprite);
         icon.object().AddComponent<engine::Button>().onClick.AddPersistentListener(m, tab.op);
         m.*tab.button = Ref<engine::Image>(icon);
-        y -= 110.0f;
+        y -= kPitch;
     }
-    if (SceneObject* inventory = canvas.FindChild("InventoryMenu")) m.inventoryMain = Ref<SceneObject>(*inventory);
+    if (made == 0) column.SetActive(false);
 }
 
 void BuildPopupAndHints(SceneObject& canvas, Manager& m) {

@@ -17,7 +17,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
+#include "game/interface/SlotGrid.h"
 #include "game/interface/TutorialHandler.h"
+#include "tests/game/ScreenCentre.h"
 #include "tests/game/TinyFarm.h"
 
 namespace {
@@ -396,6 +398,8 @@ TEST(MenuWheel, TheScrollRoutingTable) {
         bool active, journal, paused, controls, menuOpen;
         bool zoom;
         float value;  // the scroll control afterwards, from 0.5, a notch down
+        bool overBar = false;
+        bool adjusting = false;
     };
     const Case cases[] = {
         {"journal", true, true, false, false, false, false, 0.6f},
@@ -403,21 +407,111 @@ TEST(MenuWheel, TheScrollRoutingTable) {
         {"paused", true, false, true, false, false, false, 0.5f},
         {"nothing open", true, false, false, false, false, true, 0.5f},
         {"menu open, pointer off the bar", true, false, false, false, true, true, 0.5f},
+        {"menu open, pointer over the bar", true, false, false, false, true, false, 0.6f, true},
+        {"menu open over the bar without an active scroll", false, false, false, false, true, false, 0.5f, true},
+        {"the pointer over the bar with no menu open", true, false, false, false, false, true, 0.5f, true},
         {"journal without an active scroll", false, true, false, false, false, true, 0.5f},
+        {"adjusting an amount", true, true, false, false, true, false, 0.5f, true, true},
     };
+    // The bar stands open over the screen's lower part.
+    f.bar.SetOffsetMax(Vec2(f.bar.offsetMax().x, -242.0f));
+    const Vec2 overBar = ScreenCentre(f.bar.object());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         bar.SetValue(0.5f);
+        f.m.adjustingSellNBuyValues = c.adjusting;
+        engine::InputScript::MovePointer(c.overBar ? overBar : Vec2(300, 900));
         f.m.calls.clear();
         f.m.activeScroll = c.active ? &record : nullptr;
         f.m.journalMenuActive = c.journal;
         f.m.pauseMenuActive = c.paused;
         f.m.controlsMenuActive = c.controls;
+        // The frame works the open flag out from the menus'.
+        f.m.openShopMenu = c.menuOpen;
         f.m.menuOpen = c.menuOpen;
         engine::InputScript::Scroll(-1.0f);
         f.farm.Step(1);
         EXPECT_EQ(f.m.Count("CameraZoom"), c.zoom ? 1 : 0);
         EXPECT_FLOAT_EQ(bar.value(), c.value);
+    }
+}
+
+// ---------------------------------------------------------------------------- the slot grids
+
+TEST(MenuSlotGrid, TheGridTable) {
+    struct Case {
+        const char* name;
+        const SlotGrid& grid;
+        Vec2 panel;
+        int index;
+        Vec2 at;
+        float maxHeight;
+    };
+    const float pitch4 = (870.0f - 4.0f * 205.0f) / 3.0f + 205.0f;
+    const Case cases[] = {
+        {"shop, first slot", SlotGrid::kShop, Vec2(1080, 700), 0, Vec2(260, -300), 0.0f},
+        {"shop 1080 wide: slot 3", SlotGrid::kShop, Vec2(1080, 700), 3, Vec2(780, -495), 0.0f},
+        {"shop 1100 wide: the spare width between the columns", SlotGrid::kShop, Vec2(1100, 700), 1, Vec2(800, -300), 0.0f},
+        {"shop narrower than a cell: one column", SlotGrid::kShop, Vec2(520, 700), 2, Vec2(260, -690), 787.5f - 600.0f + 160.0f},
+        {"shop with one cell's width: one column", SlotGrid::kShop, Vec2(600, 700), 1, Vec2(260, -495), 0.0f},
+        {"inventory four columns", SlotGrid::kInventory, Vec2(900, 800), 5, Vec2(100 + pitch4, -486), 0.0f},
+        {"inventory one column (k < 2)", SlotGrid::kInventory, Vec2(400, 800), 3, Vec2(100, -896), 998.5f - 700.0f + 160.0f},
+        {"inventory narrower than a cell", SlotGrid::kInventory, Vec2(200, 800), 0, Vec2(100, -281), 0.0f},
+        {"shop: the lower edge on the view's edge", SlotGrid::kShop, Vec2(1080, 497.5f), 0, Vec2(260, -300), 0.0f},
+        {"shop: the lower edge just past it", SlotGrid::kShop, Vec2(1080, 497.0f), 0, Vec2(260, -300), 160.5f},
+        {"inventory: the lower edge on the view's edge", SlotGrid::kInventory, Vec2(900, 483.5f), 0, Vec2(100, -281), 0.0f},
+        {"inventory: the lower edge just past it", SlotGrid::kInventory, Vec2(900, 483.0f), 0, Vec2(100, -281), 160.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SlotGrid::Place place = c.grid.At(c.panel, c.index);
+        EXPECT_NEAR(place.position.x, c.at.x, 1e-3f);
+        EXPECT_FLOAT_EQ(place.position.y, c.at.y);
+        EXPECT_NEAR(place.maxHeight, c.maxHeight, 1e-3f);
+    }
+}
+
+TEST(MenuSlotGrid, SortingPlacesTheSlotAndTheLastSlotSetsTheRange) {
+    MenuFarm f;
+    struct Menu {
+        const char* name;
+        engine::Ref<SceneObject> Manager::*panel;
+        Manager::MenuScrollbar Manager::*record;
+        engine::Ref<engine::Scrollbar> Manager::*control;
+        std::function<void(Manager&, RectTransform*, int)> sort;
+        Vec2 at;  // slot 5 in a 1080 x 700 panel: five inventory columns, two shop ones
+    };
+    const Menu menus[] = {
+        {"shop", &Manager::shopMenuMain, &Manager::shopMenuScrollbar, &Manager::shopMenuScrollSet,
+         [](Manager& m, RectTransform* r, int i) { m.SortShopSlot(r, i); }, Vec2(780, -690)},
+        {"inventory", &Manager::inventoryMain, &Manager::inventoryScrollbar, &Manager::inventoryScrollSet,
+         [](Manager& m, RectTransform* r, int i) { m.SortInventorySlot(r, i); }, Vec2(100, -486)},
+    };
+    for (const Menu& menu : menus) {
+        SCOPED_TRACE(menu.name);
+        RectTransform& panel = f.Rect(f.Canvas(), "Panel", Vec2(1080, 700));
+        RectTransform& slot = f.Rect(panel.object(), "Slot", Vec2(100, 100));
+        auto& control = f.Rect(f.Canvas(), "Scroll", Vec2(10, 100)).object().AddComponent<engine::Scrollbar>();
+        f.m.*menu.panel = engine::Ref<SceneObject>(panel.object());
+        f.m.*menu.control = engine::Ref<engine::Scrollbar>(control);
+        (f.m.*menu.record).scrollbar = {};
+        (f.m.*menu.record).minHeight = 5.0f;
+        menu.sort(f.m, &slot, 5);
+        EXPECT_EQ(slot.anchoredPosition(), menu.at);
+        EXPECT_EQ(slot.anchorMin(), Vec2(0, 1));
+        EXPECT_EQ((f.m.*menu.record).scrollbar.Get(), &control) << "a record without its control gets it back";
+        EXPECT_EQ((f.m.*menu.record).minHeight, 0.0f);
+        // A later slot further down sets the range; a first one again clears it.
+        menu.sort(f.m, &slot, 40);
+        EXPECT_GT((f.m.*menu.record).maxHeight, 0.0f);
+        menu.sort(f.m, &slot, 0);
+        EXPECT_EQ((f.m.*menu.record).maxHeight, 0.0f);
+        // No panel: nothing changes.
+        const Vec2 first = slot.anchoredPosition();
+        f.m.*menu.panel = {};
+        menu.sort(f.m, &slot, 7);
+        menu.sort(f.m, nullptr, 3);
+        EXPECT_EQ(slot.anchoredPosition(), first);
     }
 }
 

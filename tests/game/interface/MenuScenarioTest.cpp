@@ -14,6 +14,7 @@
 #include "game/interface/CloudTransitions.h"
 #include "game/save/SaveManager.h"
 #include "tests/game/save/SaveTestFolder.h"
+#include "tests/game/ScreenCentre.h"
 #include "tests/game/TinyFarm.h"
 
 namespace {
@@ -23,13 +24,8 @@ using engine::KeyCode;
 using engine::SceneObject;
 using engine::Vec2;
 
-engine::Vec2 Centre(SceneObject& control) {
-    const auto c = static_cast<engine::RectTransform&>(control.transform()).GetWorldCorners();
-    return Vec2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2);
-}
-
 void Click(TinyFarm& farm, SceneObject& control) {
-    InputScript::MovePointer(Centre(control));
+    InputScript::MovePointer(ScreenCentre(control));
     farm.Step();
     InputScript::PressMouse(0);
     farm.Step();
