@@ -23,6 +23,7 @@
 #include "game/interface/LanguageHandler.h"
 #include "game/interface/TextBouncer.h"
 #include "game/world/AudioManager.h"
+#include "tests/game/ScreenCentre.h"
 #include "tests/game/TinyFarm.h"
 
 namespace {
@@ -32,12 +33,9 @@ using engine::KeyCode;
 using engine::SceneObject;
 using engine::Vec2;
 
-Vec2 Centre(const SceneObject& control) {
-    const auto c = static_cast<const engine::RectTransform&>(control.transform()).GetWorldCorners();
-    return Vec2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2);
-}
+Vec2 Centre(SceneObject& control) { return ScreenCentre(control); }
 
-void Click(TinyFarm& farm, const SceneObject& control) {
+void Click(TinyFarm& farm, SceneObject& control) {
     InputScript::MovePointer(Centre(control));
     farm.Step();
     InputScript::PressMouse(0);
