@@ -7,6 +7,7 @@
 #include "bench/AllocationCounter.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TestWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/RectTransform.h"
 #include "game/interface/TextBouncer.h"
@@ -15,6 +16,10 @@ namespace {
 
 void RunEffect(benchmark::State& state, bool wave) {
     engine::TestWorld world;
+    // The game's main camera, as the effect finds it once.
+    engine::SceneObject& cameraOb = world.scene().CreateObject("Main Camera");
+    cameraOb.SetTag("MainCamera");
+    cameraOb.AddComponent<engine::Camera>();
     engine::SceneObject& ob = world.scene().CreateObject<engine::RectTransform>("Label");
     static_cast<engine::RectTransform&>(ob.transform()).SetSizeDelta(engine::Vec2(1600, 900));
     ob.transform().SetPosition(engine::Vec3(400, 400, 0));

@@ -28,14 +28,6 @@ constexpr float kWiggleStiffness = 2510.0f;
 constexpr float kWiggleDamping = 17.2f;
 constexpr float kDoneSqr = 1e-10f;
 
-Manager::SpringValue MakeSpring(float stiffness, float damping, float value) {
-    Manager::SpringValue s;
-    s.stiffness = stiffness;
-    s.damping = damping;
-    s.currentValue = value;
-    return s;
-}
-
 // The glide runs on the Manager, so a row removed while hovered still brings the camera home.
 void Glide(Manager& m, const std::string& name, Vec3 target, bool reseting) {
     if (m.IsPendingDestroy() || !m.isActiveAndEnabled()) return;
@@ -238,8 +230,8 @@ void ButtonHover::HoverSteps() {
         const float w = kSpringyStart * enableBaseSize.x;
         const float h = kSpringyStart * enableBaseSize.y;
         shown->transform().SetLocalScale(Vec3(w, h, 0.0f));
-        if (!enableSpringX) enableSpringX = MakeSpring(kSpringyStiffness, kSpringyDamping, w);
-        if (!enableSpringY) enableSpringY = MakeSpring(kSpringyStiffness, kSpringyDamping, h);
+        if (!enableSpringX) enableSpringX = motion::MakeSpring(kSpringyStiffness, kSpringyDamping, w);
+        if (!enableSpringY) enableSpringY = motion::MakeSpring(kSpringyStiffness, kSpringyDamping, h);
         enableSpringX->currentValue = w;
         enableSpringY->currentValue = h;
     }
@@ -337,7 +329,7 @@ void ButtonHover::OnFrame() {
     frameSeen_ = true;
     if (hasWiggle) {
         if (!spring) {
-            spring = MakeSpring(kWiggleStiffness, kWiggleDamping, 0.0f);
+            spring = motion::MakeSpring(kWiggleStiffness, kWiggleDamping, 0.0f);
         } else {
             Manager::SpringCalculation(*spring, springTarget, kSpringStep);
             const Vec3 e = transform().localEulerAngles();

@@ -189,6 +189,7 @@ void BuildDecorations(engine::Scene& scene, SceneObject& canvas, Manager& m) {
             auto& hop = text->AddComponent<TextBouncer>();
             hop.bounce = true;
             hop.maxHeight = 0.25f;
+            hop.shadowMoveDownMult = 0.12f;
         }
     }
 }

@@ -79,12 +79,7 @@ engine::Routine UIEnhancements::Wobble(float scale) {
     bool done = false;
     for (;;) {
         co_await engine::Wait(kStep);
-        if (!spring) {
-            Manager::SpringValue s;
-            s.stiffness = kStiffness;
-            s.damping = kDamping;
-            spring = s;
-        }
+        if (!spring) spring = motion::MakeSpring(kStiffness, kDamping);
         timer += kStep;
         if (timer >= kWobbleSwing && !done) {
             timer = 0.0f;

@@ -11,6 +11,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/PointerEvent.h"
 #include "engine/core/SceneObject.h"
+#include "engine/text/RichText.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
@@ -148,6 +149,18 @@ TEST(ButtonHover, HoverTextShowsInThePopupAndOnlyItsOwnTextIsHidden) {
     EXPECT_TRUE(f.m.dp_descriptionPopupActive) << "B's text stays";
     b.UnHover();
     EXPECT_FALSE(f.m.dp_descriptionPopupActive);
+
+    // A player-typed name shows as written; the next text is markup again.
+    b.hoverText = "Follow <b>Ada";
+    b.plainText = true;
+    b.Hover();
+    f.Step(2);
+    EXPECT_FALSE(f.m.dp_TextBox->richText());
+    EXPECT_EQ(f.m.dp_TextBox->text(), "Follow <b>Ada");
+    b.UnHover();
+    a.Hover();
+    f.Step(2);
+    EXPECT_TRUE(f.m.dp_TextBox->richText());
 }
 
 struct OptionCase {
