@@ -4,9 +4,13 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/RectUtility.h"
 #include "game/interface/CursorHandler.h"
 #include "game/interface/ShopSlotRefHolder.h"
 #include "game/interface/Translator.h"
@@ -38,6 +42,16 @@ void Glide(Manager& m, const std::string& name, Vec3 target, bool reseting) {
 
 void SetHoveringUI(bool on) {
     if (CursorHandler* cursor = CursorHandler::instance.Get()) cursor->hoveringUI = on;
+}
+
+// Where the pop-up points for a control: its world position; a control on an overlay canvas
+// stands in screen pixels, so its point is where that screen point lies in the main camera's view.
+Vec3 PopupPoint(const engine::Transform& control) {
+    const Vec3 p = control.position();
+    const engine::Canvas* canvas = engine::RectUtility::CanvasOf(control);
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!canvas || canvas->renderMode() != engine::RenderMode::Overlay || !camera) return p;
+    return camera->ScreenToWorldPoint(Vec3(p.x, p.y, -camera->transform().position().z));
 }
 
 float StepToward(float current, float target, float step) {
@@ -200,7 +214,7 @@ void ButtonHover::HoverSteps() {
         m->mouseOverUI = true;
         m->dp_currentDescription = hoverText;
         m->dp_plainDescription = plainText;
-        m->dp_InWorldPos = transform().position();
+        m->dp_InWorldPos = PopupPoint(transform());
         m->dp_set = false;
         m->dp_descriptionPopupActive = true;
         m->DP_ForceSide(forceDir);

@@ -7,6 +7,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -196,9 +198,25 @@ void BuildDecorations(engine::Scene& scene, SceneObject& canvas, Manager& m) {
 
 }  // namespace
 
+// The description pop-up on a canvas of its own over everything, the full panels included: the
+// hover texts of the panels' controls show too, and it never fades with the interface.
+void BuildPopupCanvas(engine::Scene& scene, SceneObject& canvas, Manager& m) {
+    SceneObject* popup = canvas.FindChild("DP_PositionBox");
+    if (!popup) return;
+    SceneObject& ob = scene.CreateObject<RectTransform>("PopupCanvas");
+    ob.AddComponent<engine::Canvas>().SetSortingOrder(60);
+    auto& scaler = ob.AddComponent<engine::CanvasScaler>();
+    scaler.SetUiScaleMode(engine::ScaleMode::ScaleWithScreenSize);
+    scaler.SetReferenceResolution(Vec2(1920.0f, 1080.0f));
+    scaler.SetMatchWidthOrHeight(0.5f);
+    m.allMajorCanvasScalers.emplace_back(scaler);
+    popup->SetParent(&ob, false);
+}
+
 void BuildInterfacePieces(engine::Scene& scene, Manager& m) {
     SceneObject* canvas = scene.FindRoot("Canvas");
     if (!canvas) return;
+    BuildPopupCanvas(scene, *canvas, m);
     BuildDecorations(scene, *canvas, m);
     BuildHudGroup(*canvas, m);
     BuildStore(scene, m);

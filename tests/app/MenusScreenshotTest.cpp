@@ -23,6 +23,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectUtility.h"
 #include "game/farm/Manager.h"
 #include "game/save/SaveManager.h"
 #include "game/scene/FarmScene.h"
@@ -35,7 +36,9 @@ using engine::Color;
 using engine::Vec3;
 
 std::pair<int, int> ScreenOf(const engine::Transform& t) {
-    const Vec3 s = engine::Camera::Main()->WorldToScreenPoint(t.position());
+    // An overlay's points are screen pixels already.
+    const engine::Camera* camera = engine::RectUtility::CameraFor(t);
+    const Vec3 s = camera ? camera->WorldToScreenPoint(t.position()) : t.position();
     return {static_cast<int>(s.x), static_cast<int>(s.y)};
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/platform/App.h"
+#include "engine/render/Camera.h"
 #include "engine/platform/InputScript.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/Button.h"
@@ -123,6 +124,10 @@ TEST(InterfaceScenario, TheWishlistButtonGrowsWithABlipShowsItsTextWavesAndOpens
     farm.Step(10);
     EXPECT_TRUE(m.dp_positionBox->object().activeSelf());
     EXPECT_EQ(m.dp_TextBox->text(), hover.hoverText);
+    // The pop-up stands over everything, where the panel's button shows on the screen.
+    const engine::Vec3 at = m.dp_positionBox->position();
+    EXPECT_NEAR(at.x, Centre(wish).x, 2.0f);
+    EXPECT_NEAR(at.y, Centre(wish).y, 2.0f);
 
     // The wave: every visible character at its laid-out place, raised by its offset; the layout
     // itself untouched. It runs on at time scale 0.
