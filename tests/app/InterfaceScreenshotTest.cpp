@@ -8,76 +8,46 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
-#include "engine/backend/headless/HeadlessDriver.h"
-#include "engine/backend/sdl/SdlRenderer.h"
-#include "engine/backend/sdl/SdlSession.h"
 #include "engine/content/Content.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
-#include "engine/math/Random.h"
-#include "engine/platform/App.h"
-#include "engine/render/Camera.h"
-#include "engine/render/SpriteRegistry.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/farm/Manager.h"
 #include "game/interface/ButtonHover.h"
-#include "game/save/SaveManager.h"
-#include "game/scene/FarmScene.h"
-#include "game/scene/GameArt.h"
+#include "tests/app/OffscreenFarm.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::Color;
-using engine::Vec3;
 
 class InterfaceScreenshot : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = fs::temp_directory_path() / ("tillfolk-interfaceshot-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        engine::App::SetDataDir((dir_ / "data").string());
-        engine::Content::Shared().Clear();
-        engine::SpriteRegistry::Global().Clear();
-        ASSERT_GT(GameArt::LoadAtlases(), 0);
-        Manager::ResetStatics();
-        SaveManager::saving = false;
-        engine::Random::InitState(2024);
+        ASSERT_TRUE(OffscreenFarm::Prepare("interfaceshot", dir_));
         {
-            engine::SdlSession session(engine::SdlSession::Mode::Offscreen);
-            engine::World world;
-            session.Attach(world);
-            world.LoadScene(FarmSceneDefinition());
-            engine::HeadlessDriver driver(world);
-            driver.RunFor(3.0);
+            OffscreenFarm farm;
             Manager& m = *Manager::Find();
             if (engine::RectTransform* notice = m.earlyPopupRect.Get()) notice->object().SetActive(false);
-            session.renderer().Render(world);
-            session.WriteScreenshot(dir_ / "farm.png");
+            farm.Shot(dir_ / "farm.png");
 
             m.StartFadeCanvas(true);
-            driver.RunFor(0.6);
-            session.renderer().Render(world);
-            session.WriteScreenshot(dir_ / "hidden.png");
+            farm.driver.RunFor(0.6);
+            farm.Shot(dir_ / "hidden.png");
             m.StartFadeCanvas(false);
-            driver.RunFor(0.4);
+            farm.driver.RunFor(0.4);
 
             m.Settings_ClosePause();
-            driver.RunFor(1.0);
-            session.renderer().Render(world);
-            session.WriteScreenshot(dir_ / "pause.png");
+            farm.driver.RunFor(1.0);
+            farm.Shot(dir_ / "pause.png");
             m.Settings_CloseOther();
-            driver.RunFor(1.0);
+            farm.driver.RunFor(1.0);
             ButtonHover& wish = *m.wishlistButton->object().GetComponent<ButtonHover>();
             wish.Hover();
-            driver.RunFor(0.4);
-            session.renderer().Render(world);
-            session.WriteScreenshot(dir_ / "wishlist.png");
+            farm.driver.RunFor(0.4);
+            farm.Shot(dir_ / "wishlist.png");
             wishScale_ = m.wishlistButton->transform().localScale().x;
             popupShown_ = m.dp_positionBox->object().activeSelf();
         }
