@@ -1038,6 +1038,11 @@ public:
     virtual void MoveMenuPolish(MenuMover& mover, float delta);
     virtual void Update_DisplayDescriptionPopup(float delta);
     virtual void AudioFocusVolumeCheck(float delta);
+    // The four mixer groups at a linear level (0..1), written as 20 log10(value) dB.
+    void ChangeMasterVol(float value);
+    void ChangeMusicVol(float value);
+    void ChangeSFXVol(float value);
+    void ChangeWeatherVol(float value);
     virtual void Update_ResolutionHandler();
     virtual void EscapePressed();
     virtual void Update_FarmNameChangerUI(float delta);

@@ -395,7 +395,18 @@ void BuildServices(engine::Scene& scene, const FarmSceneOptions& options, const 
         SceneObject& audioOb = scene.CreateObject("AudioManager");
         auto& sfx = audioOb.AddComponent<engine::AudioSource>();
         sfx.SetOutputGroup(engine::AudioSystem::Current().mixer().FindGroup("SFX"));
-        audioOb.AddComponent<AudioManager>().sfxSource = Ref<engine::AudioSource>(sfx);
+        AudioManager& audio = audioOb.AddComponent<AudioManager>();
+        audio.sfxSource = Ref<engine::AudioSource>(sfx);
+        // The long sounds: songs play once each; the ambience and the rain loop.
+        const auto longSource = [&](const char* name, const char* group, bool loop) {
+            auto& source = audioOb.CreateChild(name).AddComponent<engine::AudioSource>();
+            source.SetOutputGroup(engine::AudioSystem::Current().mixer().FindGroup(group));
+            source.SetLoop(loop);
+            return Ref<engine::AudioSource>(source);
+        };
+        audio.musicSource = longSource("MusicSource", "Music", false);
+        audio.sfxAmbientTimeSource = longSource("AmbientSource", "SFX", true);
+        audio.weatherSource = longSource("WeatherSource", "Weather", true);
     }
     scene.CreateObject("FontManager").AddComponent<FontManager>();
     scene.CreateObject("LanguageHandler").AddComponent<LanguageHandler>();
