@@ -65,6 +65,7 @@
 #include "game/workers/LittleGuy.h"
 #include "game/world/AudioManager.h"
 #include "game/world/DayNightHandler.h"
+#include "game/scene/WorldScene.h"
 #include "game/world/PondDetailManager.h"
 #include "game/world/RiverDetailManager.h"
 #include "game/world/CreatureSearchManager.h"
@@ -423,7 +424,7 @@ void BuildServices(engine::Scene& scene, const FarmSceneOptions& options, const 
     cursor.heldSpr = Ref<engine::SpriteRenderer>(heldSprite.AddComponent<engine::SpriteRenderer>());
     scene.CreateObject("TutorialHandler").AddComponent<TutorialHandler>();
     scene.CreateObject("PondDetailManager").AddComponent<PondDetailManager>();
-    scene.CreateObject("DayNightHandler").AddComponent<DayNightHandler>();
+    BuildDayNight(scene);
     scene.CreateObject("BuildControlManager").AddComponent<BuildControlManager>();
 }
 
@@ -549,6 +550,7 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     BuildFarmContent(scene, m);
     BuildForestAndTools(scene, l, m);
     CheckForestContent(m);
+    BuildWeatherAndWind(scene, m);
 
     // ---- buildings: the records, the starting market, build and destruction mode, edit layers
     BuildBuildings(scene, l, m);

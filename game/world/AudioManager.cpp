@@ -141,6 +141,12 @@ std::span<const AudioManager::ClipArrayField> AudioManager::ClipArrayFields() {
         {"tree_felling", &AudioManager::tree_felling},
         {"gibberishSounds", &AudioManager::gibberishSounds},
         {"progress_Popin", &AudioManager::progress_Popin},
+    };
+    return fields;
+}
+
+std::span<const AudioManager::ClipArrayField> AudioManager::SongArrayFields() {
+    static const ClipArrayField fields[] = {
         {"song_day", &AudioManager::song_day},
         {"song_day_raining", &AudioManager::song_day_raining},
         {"song_day_thundery", &AudioManager::song_day_thundery},
@@ -159,11 +165,13 @@ void AudioManager::LoadClips() {
         ClipPtr& clip = this->*f.clip;
         if (!clip && HasClipFile(folder, f.name)) clip = engine::AudioClip::Load(f.name);
     }
-    for (const ClipArrayField& f : ClipArrayFields()) {
-        ClipArray& clips = this->*f.clips;
-        if (!clips.empty()) continue;
-        for (const std::string& stem : ClipStems(folder / std::string(f.name))) {
-            if (ClipPtr c = engine::AudioClip::Load(std::string(f.name) + "/" + stem)) clips.push_back(std::move(c));
+    for (const std::span<const ClipArrayField> fields : {ClipArrayFields(), SongArrayFields()}) {
+        for (const ClipArrayField& f : fields) {
+            ClipArray& clips = this->*f.clips;
+            if (!clips.empty()) continue;
+            for (const std::string& stem : ClipStems(folder / std::string(f.name))) {
+                if (ClipPtr c = engine::AudioClip::Load(std::string(f.name) + "/" + stem)) clips.push_back(std::move(c));
+            }
         }
     }
     // The wobble of a lifted worker plays on its own source, given its clip here.
@@ -391,7 +399,7 @@ void AudioManager::GetWaitTime() { waitTime = engine::Random::Range(2.0f, 6.0f);
 void AudioManager::CheckToStartNextSong() {
     engine::AudioSource* music = musicSource.Get();
     if (!music || music->isPlaying()) return;
-    waitTime -= engine::Time::delta();
+    waitTime -= engine::Time::fixedDelta();
     if (waitTime > 0.0f) return;
     GetWaitTime();
     if (musicQueue.empty()) return;
@@ -402,7 +410,7 @@ void AudioManager::CheckToStartNextSong() {
 
 void AudioManager::AudioSliderOverTimeFade() {
     if (ma_fadeDone && m_fadeDone && s_fadeDone && w_fadeDone) return;
-    timer += engine::Time::delta();
+    timer += engine::Time::fixedDelta();
     const float k = FastClamp01(Manager::EaseInQuart(timer / 5.0f));
     Manager* m = CachedManager();
     struct Group {

@@ -207,6 +207,8 @@ public:
     };
     static std::span<const ClipField> ClipFields();
     static std::span<const ClipArrayField> ClipArrayFields();
+    // The song arrays, loaded the same way (a folder each; the fog ones have none).
+    static std::span<const ClipArrayField> SongArrayFields();
 
     // Plays `clip` once on `source` (or sfxSource). `type` is the kind: any kind but "base" is
     // dropped when it already sounded in this physics step and softened when it sounded in the
