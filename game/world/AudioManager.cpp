@@ -70,6 +70,13 @@ float FactorForCount(int countRemaining) {
 
 AudioManager* AudioManager::instance() { return instance_.Get(); }
 
+AudioManager* AudioManager::Find(engine::Scene& scene) {
+    if (Manager::audioManagerSet)
+        if (AudioManager* a = Manager::audioManager.Get()) return a;
+    if (AudioManager* a = instance()) return a;
+    return scene.FindFirst<AudioManager>();
+}
+
 void AudioManager::OnCreated() {
     instance_ = engine::Ref<AudioManager>(this);
     LoadClips();

@@ -30,6 +30,7 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 class Camera;
+class Scene;
 class SceneObject;
 class Slider;
 class Transform;
@@ -114,6 +115,9 @@ public:
 
     // The instance set at creation; nullptr when there is none.
     static AudioManager* instance();
+    // The sound service for callers outside the farm core: the Manager's cached one, else the
+    // instance, else the first in the scene; nullptr when there is none.
+    static AudioManager* Find(engine::Scene& scene);
 
     // ---- sources (scene data) ----
     engine::Ref<engine::AudioSource> sfxSource;

@@ -19,18 +19,6 @@
 
 engine::Ref<DayNightHandler> DayNightHandler::instance;
 
-namespace {
-
-// The cached sound service, else the instance, else the first in the scene.
-AudioManager* SoundService(engine::Scene& scene) {
-    if (Manager::audioManagerSet)
-        if (AudioManager* a = Manager::audioManager.Get()) return a;
-    if (AudioManager* a = AudioManager::instance()) return a;
-    return scene.FindFirst<AudioManager>();
-}
-
-}  // namespace
-
 void DayNightHandler::OnCreated() {
     anim = engine::Ref<engine::Animator>(object().GetComponent<engine::Animator>());
     instance = engine::Ref<DayNightHandler>(this);
@@ -51,7 +39,7 @@ void DayNightHandler::SetRandomFireflySpawnTimer(bool small) {
 
 void DayNightHandler::StartLights() {
     nightTime = true;
-    if (AudioManager* audio = SoundService(scene())) {
+    if (AudioManager* audio = AudioManager::Find(scene())) {
         audio->StartPlayingSong(true, Manager::currentWeather);
         audio->DayNightAmbientSwap(true);
     }

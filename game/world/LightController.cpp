@@ -51,24 +51,18 @@ void LightController::OnFrame() {
     light->pointLightOuterRadius = outRadBase + 0.1f * intensityBase * w;
 }
 
-void LightController::TurnOnLight() {
-    if (fire) return;
-    const float fps = CycleFrameRate();
-    if (!(fps > 0.0f)) {
-        engine::Log::Error("TurnOnLight() : the day and night cycle has no frame rate");
-        return;
-    }
-    Invoke("StartLightFlicker", engine::Random::Range(1.0f, 90.0f / fps));
-}
+void LightController::TurnOnLight() { ScheduleFlicker("StartLightFlicker", 90.0f); }
 
-void LightController::TurnOffLight() {
+void LightController::TurnOffLight() { ScheduleFlicker("StopLightFlicker", 70.0f); }
+
+void LightController::ScheduleFlicker(const char* operation, float frames) {
     if (fire) return;
     const float fps = CycleFrameRate();
     if (!(fps > 0.0f)) {
-        engine::Log::Error("TurnOffLight() : the day and night cycle has no frame rate");
+        engine::Log::Error("{0}() : the day and night cycle has no frame rate", operation);
         return;
     }
-    Invoke("StopLightFlicker", engine::Random::Range(1.0f, 70.0f / fps));
+    Invoke(operation, engine::Random::Range(1.0f, frames / fps));
 }
 
 void LightController::StartLightFlicker() {

@@ -40,6 +40,8 @@ public:
     // Moves the intensity to its target by 0.01 every 0.02 s.
     engine::Routine LightFlicker();
 
+    // Schedules the fade after 1 to frames cycle frames (lamps only).
+    void ScheduleFlicker(const char* operation, float frames);
     // The light on the first child, or nullptr.
     static engine::Light2D* FirstChildLight(const engine::Component& c);
 };

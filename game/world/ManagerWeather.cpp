@@ -82,13 +82,6 @@ DayNightHandler& DayNight(engine::Scene& scene) {
     return engine::Deref(handler, "DayNightHandler");
 }
 
-AudioManager* SoundService(engine::Scene& scene) {
-    if (Manager::audioManagerSet)
-        if (AudioManager* a = Manager::audioManager.Get()) return a;
-    if (AudioManager* a = AudioManager::instance()) return a;
-    return scene.FindFirst<AudioManager>();
-}
-
 }  // namespace
 
 void Manager::SetWeather(WeatherType type, bool value) {
@@ -121,7 +114,7 @@ void Manager::Update_WeatherHandler(float delta) {
         currentWeather = w;
         SetWeather(w, true);
         const bool night = DayNight(scene()).nightTime;
-        if (AudioManager* audio = SoundService(scene())) audio->StartPlayingSong(night, w);
+        if (AudioManager* audio = AudioManager::Find(scene())) audio->StartPlayingSong(night, w);
     }
     const auto waterOne = [&](const WaterInterval& interval) {
         rainWetTimer = 0.0f;
