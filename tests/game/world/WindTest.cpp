@@ -199,3 +199,23 @@ TEST(WindSpring, AShakeEndsNoSoonerThanItsPhasesAndCleanlyOnEveryPath) {
     w.farm.world().StepFrames(5, 0.02);
     EXPECT_TRUE(w.m.cooroutines.empty());
 }
+
+TEST(WindSpring, APlantThatNeedsNoTimeToGrowLeansAsGrownInsteadOfNaN) {
+    WindFarm w;
+    w.wind.disableCPUDrivenWind = true;
+    PlantDataHolder& crop = w.Crop(2, 5);
+    PlantData instant = *crop.dataRef->cropData;
+    instant.growthTimeInSeconds = 0.0f;
+    instant.shakeAmount = 1.6f;
+    crop.dataRef->cropData = &instant;
+    w.m.CalculateTileShakes(&crop);
+    EXPECT_FLOAT_EQ(crop.dataRef->p_shakeAmount, 1.6f);
+    w.m.HitPlant(&crop.transform(), nullptr, false, true, false);
+    for (int frame = 0; frame < 40 && crop.shaking; ++frame) {
+        w.farm.world().StepFrames(1, 0.02);
+        EXPECT_FALSE(std::isnan(WindFarm::ZAngle(crop.transform())));
+    }
+    EXPECT_FALSE(crop.shaking);
+    EXPECT_FLOAT_EQ(crop.dataRef->p_shakeAmount, 1.6f);
+    crop.dataRef->cropData = &WindFarm::PlantNamed("Plant_Wheat");
+}
