@@ -82,9 +82,6 @@ TEST_F(GameArtTest, TheFarmStartsWithRealArtForEverySpriteItsSceneAndContentName
         world.StepFrames(60);
         engine::Scene& scene = world.scene();
         Manager& m = *Manager::Find();
-        // The farm starts from the main menu through the save service, which on a busy machine can
-        // take more frames.
-        for (int frame = 0; frame < 600 && !m.Started(); ++frame) world.StepFrames(1);
         ASSERT_TRUE(m.Started());
         // The pictures that templates make when they are used: an inventory row, the cards.
         scene.Instantiate(m.templateItemSlotDisplay);
