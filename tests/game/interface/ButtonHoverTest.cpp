@@ -19,6 +19,7 @@
 #include "game/interface/ButtonHover.h"
 #include "game/interface/CursorHandler.h"
 #include "game/scene/FarmScene.h"
+#include "game/world/AudioManager.h"
 #include "tests/game/TinyFarm.h"
 
 namespace {
@@ -37,6 +38,10 @@ struct HoverFarm {
         farm.world().SetFrameSeconds(0.02);
         engine::AudioSystem::Current().SetBackend(audio);
         farm.Step(3);
+        // Past the start-up fade, so the blips are loud enough to play.
+        AudioManager& sound = *farm.scene().FindFirst<AudioManager>();
+        sound.timer = 5.0f;
+        sound.AudioSliderOverTimeFade();
     }
     ~HoverFarm() { engine::AudioSystem::Current().SetBackend(nullptr); }
 

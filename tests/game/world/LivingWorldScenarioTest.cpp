@@ -87,7 +87,9 @@ TEST(LivingWorldScenario, RainWatersADryFieldCellByCellAndSunshineEndsIt) {
         const int before = WateredCount(field);
         w.farm.Step();
         for (int i = before; i < WateredCount(field); ++i) wateredAt.push_back(engine::Time::time());
-        if (frame == 60 * 4 + 2) EXPECT_EQ(DayNightHandler::instance->anim->GetFloat("cloudIntensity"), 1.0f);
+        if (frame == 60 * 4 + 2) {
+            EXPECT_EQ(DayNightHandler::instance->anim->GetFloat("cloudIntensity"), 1.0f);
+        }
     }
     ASSERT_EQ(wateredAt.size(), field.size()) << "every dry cell is watered";
     for (std::size_t i = 1; i < wateredAt.size(); ++i) {

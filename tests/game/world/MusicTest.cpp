@@ -154,7 +154,9 @@ TEST_F(MusicFixture, TheRainLoopSwapsByTheWeatherAndTheAmbienceKeepsItsOwnSwap) 
         const bool swapBefore = audio.weatherRoutine.IsRunning();
         EXPECT_FALSE(swapBefore);
         m.SetWeather(c.to, true);
-        if (wasRain && c.rainPlays) EXPECT_FALSE(audio.weatherRoutine.IsRunning()) << "no fade: the rain plays on";
+        if (wasRain && c.rainPlays) {
+            EXPECT_FALSE(audio.weatherRoutine.IsRunning()) << "no fade: the rain plays on";
+        }
         farm.Step(Frames(1.5f));
         EXPECT_EQ(rain.volume() > 0.99f && rain.clip() == audio.rainSound, c.rainPlays);
     }
