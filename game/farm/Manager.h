@@ -75,6 +75,7 @@ class PlantDataHolder;
 class ProgressRefHolder;
 class ShopSlotRefHolder;
 class Animal;
+class Food;
 class AnimalHome;
 class ButtonHover;
 class DeliveryMan;
@@ -548,6 +549,26 @@ public:
     void Popup_CantPlaceSeed();
     // A random cell near currentPos inside the debug tilemap's bounds (wandering, crows).
     engine::Vec3i GetRandomPointInFarmArea(bool close, engine::Vec3i currentPos);
+
+    // ------------------------------------------------------------------ random points on the farm (world/ManagerRandomPoints.cpp)
+
+    // Anywhere on the farm's grid (the debug tilemap's bounds).
+    engine::Vec3i GetRandomPointInPlotmereArea();
+    // A cell inside the pasture, its upper corner's row and column excluded.
+    engine::Vec3i GetRandomPointInPastureArea(const Pasture& pasture);
+    // Around the dirt area, one cell beyond it each way; the whole grid while there is no dirt.
+    // The arguments do not change the result.
+    engine::Vec3i GetRandomPointInPlotArea(bool close, engine::Vec3i currentPos);
+    // Stores the dirt cells' bounding box as (min, max + 1) per axis; the no-dirt sentinel
+    // kFarmAreaNone on every end when there is none.
+    void CalculateFarmArea();
+    // A world point in a band 0.1 of the view wide just outside one of the main camera's edges.
+    engine::Vec3 GetOffScreenPosition();
+    static constexpr int kFarmAreaNone = 999999999;
+    engine::Vec2 farmAreaXBounds;
+    engine::Vec2 farmAreaYBounds;
+    // The last CalculateFarmArea met a dirt cell.
+    bool farmAreaFound = false;
 
     // ------------------------------------------------------------------ called by harvesting and the forest, built later
 
@@ -1030,6 +1051,19 @@ public:
     virtual void internalNameConfirm();
     // Puts the animal into the first pasture holding (x, y), or takes it out of its pasture.
     virtual void CheckIfInPasture(Animal* animal, engine::Vec2 animalPos);
+
+    // ------------------------------------------------------------------ animals at run time (world/ManagerAnimals.cpp)
+
+    // Bug food for an animal without a pasture: true with a live entry of spawnedBugs; otherwise
+    // false, and the request for bug food is raised.
+    virtual bool RequestAnimalFood(bool hasPasture, Food*& food);
+    // An animal looked for food and found none.
+    bool animalRequestingFood = false;
+    engine::Ref<engine::ParticleEmitter> particle_AnimalGrowUp;
+    // Bug food on the farm, and what places it.
+    std::vector<engine::Ref<Food>> spawnedBugs;
+    engine::Template prefabBugFood;
+    float bugTimer = 0.0f;
 
     // ------------------------------------------------------------------ interface and settings (interface/Manager*.cpp)
 
