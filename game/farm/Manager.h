@@ -76,6 +76,7 @@ class ProgressRefHolder;
 class ShopSlotRefHolder;
 class Animal;
 class Food;
+struct AnimalPurchaseData;
 class AnimalHome;
 class ButtonHover;
 class DeliveryMan;
@@ -1064,6 +1065,20 @@ public:
     std::vector<engine::Ref<Food>> spawnedBugs;
     engine::Template prefabBugFood;
     float bugTimer = 0.0f;
+
+    // ------------------------------------------------------------------ buying and hatching animals (world/ManagerAnimalPurchase.cpp)
+
+    // Charges the price and sends a courier with the egg, when a delivery slot is free.
+    virtual void PurchaseAnimal(const AnimalPurchaseData* data);
+    // A pending delivery of a restored save: the same courier and egg, with the saved time left
+    // and no charge.
+    virtual void LoadAnimal(const AnimalPurchaseData* data, float passInExternalTime, bool loadInDeliveries);
+    // A hatched animal asks the player for its name (the naming pop-up comes with it).
+    virtual void RequestAnimalNamePopup(Animal* data);
+    engine::Template prefabDeliveryMan;
+    static constexpr float kDeliverySeconds = 300.0f;
+    static constexpr float kCourierStartDistance = 46.0f;
+    static constexpr float kCourierStopDistance = 2.0f;
 
     // ------------------------------------------------------------------ interface and settings (interface/Manager*.cpp)
 

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "engine/content/Content.h"
+
 #include "game/scene/AnimalCatalogue.h"
 #include "game/shared/Item.h"
 #include "game/shared/RecordFields.h"
@@ -19,6 +21,13 @@ std::string AnimalData::SpeciesOf(const std::string& recordName) {
         out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(recordName[i]))));
     }
     return out;
+}
+
+const AnimalData* AnimalData::ForTemplate(std::string_view templateName) {
+    for (const AnimalData* d : engine::Content::Shared().LoadAll<AnimalData>("Animals")) {
+        if (d->prefabAnimal.IsValid() && d->prefabAnimal.name() == templateName) return d;
+    }
+    return nullptr;
 }
 
 std::string AnimalData::Species() const { return SpeciesOf(name); }

@@ -5,6 +5,7 @@
 // it is made from (the save re-creates saved animals from it; the goal banner shows its sprite).
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct AnimalData {
     // The name in translation keys: the record name without "a_", lower-cased ("chicken").
     std::string Species() const;
     static std::string SpeciesOf(const std::string& recordName);
+
+    // The species of content/Animals whose animals are made from that template, or nullptr.
+    static const AnimalData* ForTemplate(std::string_view templateName);
 
     // Reads one file. Required: "ID", "animalTemplate", "growthStages_0" (two or more),
     // "itemToProduce" (one or more); "produceTime" above 0, "foodChunksToFullGrown" at least 1.

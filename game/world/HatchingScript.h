@@ -20,6 +20,9 @@ public:
     HatchingScript() = default;
     HatchingScript(const HatchingScript&) = default;
 
+    // Set up by a purchase: the hatch time and the animal; shown above the courier.
+    void SetStart(float hatch, const engine::Template& prefab);
     // The egg is put down: its hatching starts.
     virtual void PlaceEgg();
+    void OnFrame() override;
 };

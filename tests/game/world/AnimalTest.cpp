@@ -20,6 +20,8 @@
 #include "game/world/Animal.h"
 #include "game/world/AnimalHome.h"
 #include "game/world/Food.h"
+#include "game/world/HatchingScript.h"
+#include "game/scene/AnimalCatalogue.h"
 #include "tests/game/TinyFarm.h"
 
 using engine::LogLevel;
@@ -330,4 +332,43 @@ TEST(BugFood, AppearsOnDirtOnlyWhenAnAnimalAsksAndIsEatenAway) {
     EXPECT_TRUE(m.animalRequestingFood);
     EXPECT_TRUE(m.RequestAnimalFood(false, food));
     EXPECT_NE(food, nullptr);
+}
+
+TEST(Hatching, APlacedEggHatchesIntoItsAnimalWithABurst) {
+    AnimalFarm f;
+    const AnimalData& duck = Species("a_Duck");
+    const engine::Template* eggT = AnimalCatalogue::FindTemplate("Egg_Duck");
+    ASSERT_NE(eggT, nullptr);
+    engine::SceneObject& eggOb = f.farm.scene().Instantiate(*eggT, Vec3(3.5f, 3.5f, 0.0f), engine::Quaternion::identity());
+    HatchingScript& egg = *eggOb.GetComponent<HatchingScript>();
+    const engine::Ref<HatchingScript> alive(egg);
+    // Not bought, or not put down: no hatching.
+    egg.hatchTime = 0.05f;
+    f.farm.Step(10);
+    EXPECT_FLOAT_EQ(egg.timer, 0.0f);
+    egg.SetStart(0.05f, duck.prefabAnimal);
+    f.farm.Step(10);
+    EXPECT_FLOAT_EQ(egg.timer, 0.0f);
+    egg.PlaceEgg();
+    f.farm.Step(10);
+    EXPECT_FALSE(alive);
+    ASSERT_EQ(f.m().bursts.size(), 1u);
+    EXPECT_TRUE(f.m().bursts[0] == 3 || f.m().bursts[0] == 5 || f.m().bursts[0] == 7);
+    const auto animals = f.farm.scene().FindAll<Animal>(true);
+    ASSERT_EQ(animals.size(), 1u);
+    EXPECT_EQ(animals[0]->data, &duck);
+    EXPECT_FLOAT_EQ(animals[0]->animalGrowth, 0.0f);
+    EXPECT_NEAR(animals[0]->hungerBar, 1.0f, 0.01f);
+
+    // A template without an animal: logged, nothing left behind, the egg tries again.
+    engine::SceneObject& bad = f.farm.scene().Instantiate(*eggT, Vec3(2.5f, 2.5f, 0.0f), engine::Quaternion::identity());
+    HatchingScript& badEgg = *bad.GetComponent<HatchingScript>();
+    const engine::Template plain("NotAnAnimal", [](engine::SceneObject&) {});
+    badEgg.SetStart(0.05f, plain);
+    badEgg.PlaceEgg();
+    engine::LogCapture capture;
+    f.farm.Step(10);
+    EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, "Cant Find Animal Script on the Spawned Animal"));
+    EXPECT_EQ(f.farm.scene().FindRoot("NotAnAnimal"), nullptr);
+    EXPECT_TRUE(bad.activeSelf());
 }
