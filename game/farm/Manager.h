@@ -78,6 +78,8 @@ class PlantDataHolder;
 class ProgressRefHolder;
 class ShopSlotRefHolder;
 class Animal;
+class Food;
+struct AnimalPurchaseData;
 class AnimalHome;
 class ButtonHover;
 class DeliveryMan;
@@ -551,6 +553,28 @@ public:
     void Popup_CantPlaceSeed();
     // A random cell near currentPos inside the debug tilemap's bounds (wandering, crows).
     engine::Vec3i GetRandomPointInFarmArea(bool close, engine::Vec3i currentPos);
+
+    // ------------------------------------------------------------------ random points on the farm (world/ManagerRandomPoints.cpp)
+
+    // Anywhere on the farm's grid (the debug tilemap's bounds).
+    engine::Vec3i GetRandomPointInPlotmereArea();
+    // A cell inside the pasture, its upper corner's row and column excluded.
+    engine::Vec3i GetRandomPointInPastureArea(const Pasture& pasture);
+    // Around the dirt area, one cell beyond it each way; the whole grid while there is no dirt.
+    // The arguments do not change the result.
+    engine::Vec3i GetRandomPointInPlotArea(bool close, engine::Vec3i currentPos);
+    // Stores the dirt cells' bounding box as (min, max + 1) per axis; the no-dirt sentinel
+    // kFarmAreaNone on every end when there is none.
+    void CalculateFarmArea();
+    // A world point in a band 0.1 of the view wide just outside one of the main camera's edges.
+    engine::Vec3 GetOffScreenPosition();
+    static constexpr int kFarmAreaNone = 999999999;
+    engine::Vec2 farmAreaXBounds;
+    engine::Vec2 farmAreaYBounds;
+    // The last CalculateFarmArea met a dirt cell.
+    bool farmAreaFound = false;
+    // Set where soil is made or taken away: the dirt area is found anew at the next draw.
+    bool farmAreaStale = true;
 
     // ------------------------------------------------------------------ called by harvesting and the forest, built later
 
@@ -1035,6 +1059,65 @@ public:
     virtual void internalNameConfirm();
     // Puts the animal into the first pasture holding (x, y), or takes it out of its pasture.
     virtual void CheckIfInPasture(Animal* animal, engine::Vec2 animalPos);
+
+    // ------------------------------------------------------------------ animals at run time (world/ManagerAnimals.cpp)
+
+    // Bug food for an animal without a pasture: true with a live entry of spawnedBugs; otherwise
+    // false, and the request for bug food is raised.
+    virtual bool RequestAnimalFood(bool hasPasture, Food*& food);
+    // An animal looked for food and found none.
+    bool animalRequestingFood = false;
+    engine::Ref<engine::ParticleEmitter> particle_AnimalGrowUp;
+    // Bug food on the farm, and what places it.
+    std::vector<engine::Ref<Food>> spawnedBugs;
+    engine::Template prefabBugFood;
+    float bugTimer = 0.0f;
+
+    // ------------------------------------------------------------------ buying and hatching animals (world/ManagerAnimalPurchase.cpp)
+
+    // Charges the price and sends a courier with the egg, when a delivery slot is free.
+    virtual void PurchaseAnimal(const AnimalPurchaseData* data);
+    // A pending delivery of a restored save: the same courier and egg, with the saved time left
+    // and no charge.
+    virtual void LoadAnimal(const AnimalPurchaseData* data, float passInExternalTime, bool loadInDeliveries);
+    // ------------------------------------------------------------------ naming animals and their menu rows (world/ManagerAnimalNaming.cpp)
+
+    // A hatched animal asks the player for its name: the pop-up opens for it, or it waits its
+    // turn while another animal is being named.
+    virtual void RequestAnimalNamePopup(Animal* data);
+    // Shows the name pop-up when it is hidden and hides it when it is shown.
+    virtual void Animal_CloseNamePopup();
+    // Gives the field the keyboard.
+    static void FocusInputField(engine::InputField* field);
+    // Focus and edit events of the pop-up's field and of the rows' name fields.
+    void SelectAnimalName(const std::string& name);
+    void DeselectAnimalName(const std::string& name);
+    void SelectAnimalSidebar();
+    void DeselectAnimalSidebar();
+    void ChangeAnimalName(const std::string& name);
+    // The animal's row in the animal menu, named passInName (or what was typed when empty);
+    // false when it already has one.
+    virtual bool AddAnimalSlot(Animal* animal, const std::string& passInName);
+    // The pop-up's title names the species of the animal being named.
+    void SetAnimalNameTitle(const Animal& animal);
+    // The animal being named (its record), what has been typed, and who waits for a name.
+    engine::Ref<Animal> currentAnimal;
+    const AnimalData* currentAnimalData = nullptr;
+    std::string animalName;
+    bool resetAnimalName = false;
+    std::vector<engine::Ref<Animal>> animalNameQueue;
+    // The row template, the name pop-up's panel (its field is animalNameMenuField).
+    engine::Template prefabAnimalSlotObject;
+    engine::Ref<engine::SceneObject> animalNameMenuMain;
+    bool animalNameMenuActive = false;
+    static constexpr float kAnimalRowX = 539.5f;
+    static constexpr float kAnimalRowTop = -490.89f;
+    static constexpr float kAnimalRowStep = 210.0f;
+
+    engine::Template prefabDeliveryMan;
+    static constexpr float kDeliverySeconds = 300.0f;
+    static constexpr float kCourierStartDistance = 46.0f;
+    static constexpr float kCourierStopDistance = 2.0f;
 
     // ------------------------------------------------------------------ interface and settings (interface/Manager*.cpp)
 

@@ -30,6 +30,7 @@
 #include "game/shared/FarmTypes.h"
 
 struct AnimalData;
+struct AnimalPurchaseData;
 struct BuildingData;
 struct Item;
 struct LittleGuyRequirements;
@@ -120,6 +121,8 @@ public:
     std::vector<std::shared_ptr<engine::TileBase>> allTiles;
     std::vector<FertilizerHolder> fertilizerHolders;
     std::vector<const AnimalData*> allAnimals;
+    // The animals for sale; a save names one by its place here, so the list only grows.
+    std::vector<const AnimalPurchaseData*> animalPurchaseDatas;
     // Shown while a save runs; it carries a ButtonHover.
     engine::Ref<engine::Image> savingIconOb;
 

@@ -34,7 +34,13 @@
 #include "game/shared/Item.h"
 #include "game/shared/PlantData.h"
 #include "game/workers/LittleGuy.h"
+#include "game/production/DeliverUI.h"
+#include "game/production/DeliveryHolder.h"
+#include "game/production/DeliveryMan.h"
+#include "game/shared/AnimalData.h"
+#include "game/world/Animal.h"
 #include "game/world/AudioManager.h"
+#include "game/world/HatchingScript.h"
 
 using engine::Log;
 using R = SaveRecords;
@@ -346,6 +352,34 @@ void WalkCell(Gathering& g, const SaveManager& save, const Manager& m, const Til
     out.fertilizer.push_back(fertilizer);
 }
 
+// The place of the record in the list; -1 when it is not there.
+template <class T>
+std::int32_t IndexIn(const std::vector<const T*>& list, const T* record) {
+    const auto at = std::find(list.begin(), list.end(), record);
+    return at == list.end() ? -1 : static_cast<std::int32_t>(at - list.begin());
+}
+
+// The named animals in their rows' order, then those still without a name: the one being
+// named, those waiting, and every egg off the courier as the hatchling it becomes (nothing
+// bought is lost, and on load each asks for its name again).
+void GatherAnimals(const Manager& m, const std::vector<const AnimalData*>& allAnimals,
+                   std::vector<R::SaveAnimalInfo>& out) {
+    const auto add = [&](const Animal& a, R::Text name) {
+        out.push_back({std::move(name), IndexIn(allAnimals, a.data), a.transform().position(), a.animalGrowth,
+                       a.hungerBar});
+    };
+    for (const Manager::AnimalSlots& row : m.animalSlots)
+        if (const Animal* a = row.animalRef.Get()) add(*a, a->playerSetName);
+    if (const Animal* a = m.currentAnimal.Get()) add(*a, std::nullopt);
+    for (const engine::Ref<Animal>& ref : m.animalNameQueue)
+        if (const Animal* a = ref.Get()) add(*a, std::nullopt);
+    for (const HatchingScript* egg : m.scene().FindAll<HatchingScript>(true)) {
+        if (!egg->spawned || egg->object().IsPendingDestroy() || egg->object().GetComponentInParent<DeliveryMan>(true)) continue;
+        out.push_back({std::nullopt, IndexIn(allAnimals, AnimalData::ForTemplate(egg->obToSpawn.name())),
+                       egg->transform().position(), 0.0f, 1.0f});
+    }
+}
+
 }  // namespace
 
 std::array<std::optional<R::SaveObject>, 2> SaveManager::NewSave(bool& savedMain, bool& savedMenu,
@@ -390,7 +424,7 @@ std::array<std::optional<R::SaveObject>, 2> SaveManager::NewSave(bool& savedMain
     auto& tiles = slot.saveTileDatasList.emplace();
     auto& buildings = slot.saveBuildingInfoDatasList.emplace();
     auto& guys = slot.saveLittleGuysList.emplace();
-    slot.saveAnimalInfos.emplace();
+    auto& animals = slot.saveAnimalInfos.emplace();
     auto& inventory = slot.saveInventoryInfoList.emplace();
     auto& carried = slot.saveCarryItemsList.emplace();
     auto& lookedAt = slot.saveShopInteractedsList.emplace();
@@ -402,7 +436,7 @@ std::array<std::optional<R::SaveObject>, 2> SaveManager::NewSave(bool& savedMain
     auto& cosmetics = slot.saveCosmeticsUnlockedList.emplace();
     auto& achievements = slot.saveAchievementInfosList.emplace();
     auto& unlocked = slot.saveAllUnlockedItemsList.emplace();
-    slot.saveDeliveryInfos.emplace();
+    auto& deliveries = slot.saveDeliveryInfos.emplace();
     slot.savePondObjects.emplace();
     engine::Box3i bounds;
 
@@ -444,11 +478,15 @@ std::array<std::optional<R::SaveObject>, 2> SaveManager::NewSave(bool& savedMain
             guys.push_back(std::move(info));
         }
     });
-    g.Plain("Save() : Error Saving Animals;", [&] {
-        // The animals join with the animals.
-    });
+    g.Plain("Save() : Error Saving Animals;", [&] { GatherAnimals(m, allAnimals, animals); });
     g.Plain("Save() : Error Deliveries;", [&] {
-        // The animal deliveries join with the animals.
+        const DeliveryHolder* holder = DeliveryHolder::Find(scene());
+        if (!holder) return;
+        for (const engine::Ref<DeliverUI>& ref : holder->deliverySlots) {
+            const DeliverUI* ui = ref.Get();
+            if (!ui) continue;
+            deliveries.push_back({ui->holdProgressForSave, IndexIn(animalPurchaseDatas, ui->purchaseDataSave)});
+        }
     });
     g.Plain("Save() : Error Saving Inventory;", [&] {
         for (const std::shared_ptr<Manager::InventoryItem>& stack : m.inventory) {

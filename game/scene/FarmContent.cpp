@@ -146,6 +146,7 @@ void BuildFarmContent(engine::Scene& scene, Manager& m) {
     m.particle_PlantBoost = Ref<engine::ParticleEmitter>(Emitter(scene, "PlantBoostParticles", Color(1.0f, 0.95f, 0.5f, 1.0f)));
     m.particle_HarvestDust = Ref<engine::ParticleEmitter>(Emitter(scene, "HarvestDustParticles", Color(0.6f, 0.45f, 0.3f, 1.0f)));
     m.particle_GoldSpend = Ref<engine::ParticleEmitter>(Emitter(scene, "GoldSpendParticles", Color(1.0f, 0.85f, 0.2f, 1.0f)));
+    m.particle_AnimalGrowUp = Ref<engine::ParticleEmitter>(Emitter(scene, "AnimalGrowUpParticles", Color(1.0f, 1.0f, 0.85f, 1.0f)));
     // A walking worker's foot dust: small, short puffs.
     engine::ParticleEmitter& dust = Emitter(scene, "FootDustParticles", Color(0.78f, 0.68f, 0.52f, 0.9f));
     dust.main.startLifetime = 0.45f;

@@ -2,6 +2,7 @@
 #include "game/scene/FarmCamera.h"
 #include "game/scene/BuildingCatalogue.h"
 #include "game/scene/AreaToolsScene.h"
+#include "game/scene/AnimalScene.h"
 #include "game/scene/BuildingScene.h"
 #include "game/scene/FarmContent.h"
 #include "game/scene/FarmPointer.h"
@@ -573,6 +574,9 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
 
     // ---- the goals with their panel and banner, the achievements and statistics.
     BuildProgress(scene, m);
+
+    // ---- the animal species, bug food and the growing-up burst.
+    BuildAnimals(scene, m);
 
     // ---- saving: the tile index table, the fertiliser kinds, the saving icon and the quit saver.
     BuildSaveScene(scene);

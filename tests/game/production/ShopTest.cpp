@@ -433,6 +433,8 @@ TEST(Shop, TheStartUpFillReplaysEveryCompletedGoalInOrderAndTakesNothing) {
     ShopFarm f({.adjust = [&](engine::Scene& scene, Manager& m) {
         m.allProgressDatas = {&first, &second, &open};
         m.currentProgressLevel = 2;
+        // These tiles in place of the scene's own.
+        m.animalPurchaseTiles.clear();
         for (const AnimalData* a : {&hen, &cow, &pig}) {
             engine::SceneObject& tile = scene.CreateObject(std::string("Tile ") + a->name);
             tile.SetActive(a == &pig);

@@ -33,6 +33,8 @@ void ExpectSameFarm(const R::SaveObject& a, const R::SaveObject& b) {
     EXPECT_EQ(a.saveCosmeticsUnlockedList, b.saveCosmeticsUnlockedList);
     EXPECT_EQ(a.saveAllUnlockedItemsList, b.saveAllUnlockedItemsList);
     EXPECT_EQ(a.saveAchievementInfosList, b.saveAchievementInfosList);
+    EXPECT_EQ(a.saveAnimalInfos, b.saveAnimalInfos);
+    EXPECT_EQ(a.saveDeliveryInfos, b.saveDeliveryInfos);
     EXPECT_EQ(DifferingElements(a, b), std::vector<int>{});
 }
 
@@ -108,6 +110,21 @@ TEST(SaveRoundTrip, ASavedFarmComesBackInANewSceneAsItWas) {
         ASSERT_NE(ada, guys.end());
         EXPECT_TRUE(ada->hasHat);
         EXPECT_EQ(ada->hatID, 3);
+        // The named hen, then the duckling being named and the egg's hatchling, both without a
+        // name; the goose on its way in a slot of its own.
+        const auto& animals = *trip.before.saveAnimalInfos;
+        ASSERT_EQ(animals.size(), 3u);
+        EXPECT_EQ(animals[0].animalName, std::optional<std::string>("Henrietta"));
+        EXPECT_FLOAT_EQ(animals[0].growth, 1.0f);
+        EXPECT_EQ(animals[1].animalName, std::nullopt);
+        EXPECT_EQ(animals[2].animalName, std::nullopt);
+        EXPECT_EQ(animals[2].growth, 0.0f);
+        EXPECT_EQ(animals[2].id, animals[1].id);
+        const auto& deliveries = *trip.before.saveDeliveryInfos;
+        ASSERT_EQ(deliveries.size(), 3u);
+        EXPECT_EQ(std::count_if(deliveries.begin(), deliveries.end(),
+                                [](const R::SaveDeliveryInfo& d) { return d.deliveryTimeRemaining == 0.0f && d.animalIndex == 2; }),
+                  1);
         ExpectSameFarm(trip.before, trip.after);
     }
 }
