@@ -2133,8 +2133,6 @@ public:
     // ---- wind: the wind model the menu forest's turn caches (world/ManagerWind.cpp) ----
     engine::Ref<WindSystem> windSystem;
     bool windSystemSet = false;
-    // ---- waiting for the animals issue: a random cell of the farm's grid (world/ManagerWeather.cpp) ----
-    engine::Vec3i GetRandomPointInPlotmereArea();
     // ---- waiting for the ambient creatures: sprite particles around a plant in its colours ----
     virtual void MassSpawnParticles(int particleAmount, engine::Vec3 pos, float height, float radius, float velocity,
                                     const PlantData* dataRef);

@@ -176,13 +176,3 @@ void Manager::Update_WeatherHandler(float delta) {
         }
     }
 }
-
-// ---- waiting for the animals issue: random points on the farm (the fireflies start below one) ----
-engine::Vec3i Manager::GetRandomPointInPlotmereArea() {
-    if (!debugTilemap) return engine::Vec3i(0, 0, 0);
-    const engine::Box3i bounds = debugTilemap->cellBounds();
-    const CellSpan xs = CellSpan::X(bounds);
-    const CellSpan ys = CellSpan::Y(bounds);
-    return engine::Vec3i(xs.to > xs.from ? engine::Random::Range(xs.from, xs.to) : xs.from,
-                         ys.to > ys.from ? engine::Random::Range(ys.from, ys.to) : ys.from, 0);
-}
