@@ -167,9 +167,6 @@ void Manager::Update_ParticleHandler(float timeCurrentTime, float delta) {
         // e. Fall.
         const float dy = (p.extraSpeedAddY + p.velocity - kWindPull * wind.y - kFall) * d;
         p.height += dy;
-        // f. The shadow stays on the ground under the leaf.
-        if (engine::Transform* shadow = p.shadowTrans.Get())
-            shadow->SetPosition(engine::Vec3(pos.x + dx, pos.y + dy - p.height, 0.0f));
         // g. Near the ground the leaf draws among the things on it; on it, it lands.
         if (p.height <= 1.0f) {
             if (!p.swapLayer) {
@@ -186,6 +183,10 @@ void Manager::Update_ParticleHandler(float timeCurrentTime, float delta) {
         }
         // h.
         t->SetLocalPosition(engine::Vec3(pos.x + dx, pos.y + dy, pos.z));
+        // f. The shadow stays on the ground under the leaf (placed after the leaf, its parent,
+        // has moved, so it lands exactly there).
+        if (engine::Transform* shadow = p.shadowTrans.Get())
+            shadow->SetPosition(engine::Vec3(pos.x + dx, pos.y + dy - p.height, 0.0f));
     }
 }
 
