@@ -201,12 +201,13 @@ void BuildCreatures(engine::Scene& scene, Manager& m, const FarmLayout& l) {
     crows.prefabCrow = CrowTemplate();
     crows.seedObjectsPossibleToLeave = StarterSeeds();
 
-    // Two frogs on the pond's lower bank facing each other's way, one on its left bank that
-    // hops higher.
+    // Two frogs on the pond's lower bank, hopping towards each other first, and one on its
+    // right bank that hops higher.
     const float px = static_cast<float>(l.pond.x), py = static_cast<float>(l.pond.y);
-    PlaceFrog(scene, "Frog 0", Vec3(px + 0.5f, py - 0.3f, 0.0f), 1.0f, 0.45f);
-    PlaceFrog(scene, "Frog 1", Vec3(px + static_cast<float>(l.pond.width) - 0.5f, py - 0.4f, 0.0f), -1.0f, 0.45f);
-    PlaceFrog(scene, "Frog 2", Vec3(px - 0.4f, py + 0.5f * static_cast<float>(l.pond.height), 0.0f), -1.0f, 1.0f);
+    const float pw = static_cast<float>(l.pond.width), ph = static_cast<float>(l.pond.height);
+    PlaceFrog(scene, "Frog 0", Vec3(px + pw - 0.4f, py - 0.3f, 0.0f), 1.0f, 0.45f);
+    PlaceFrog(scene, "Frog 1", Vec3(px + 0.4f, py - 0.35f, 0.0f), -1.0f, 0.45f);
+    PlaceFrog(scene, "Frog 2", Vec3(px + pw + 0.4f, py + 0.5f * ph, 0.0f), 1.0f, 1.0f);
     CheckCreatureScene(scene, m);
 }
 

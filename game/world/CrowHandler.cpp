@@ -53,7 +53,8 @@ Crow* CrowHandler::SpawnCrow() {
 void CrowHandler::LeaveASeed(engine::Vec3 positionToLeave) {
     Manager* m = Manager::Find();
     if (!m || !m->started || seedObjectsPossibleToLeave.empty()) return;
-    if (!(engine::Random::value() < kSeedChance)) return;
+    const float draw = seedDraw ? seedDraw->value() : engine::Random::value();
+    if (!(draw < kSeedChance)) return;
     const Item* seed = engine::Random::RandomElement(seedObjectsPossibleToLeave);
     engine::SceneObject* ob = m->SpawnItem(positionToLeave, nullptr, seed);
     if (!ob) return;

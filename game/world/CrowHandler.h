@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Template.h"
+#include "engine/math/RandomSource.h"
 #include "engine/math/Vec3.h"
 
 struct Item;
@@ -17,6 +18,8 @@ public:
     engine::Template prefabCrow;
     // The seeds a leaving crow may drop (as pooled items); never empty.
     std::vector<const Item*> seedObjectsPossibleToLeave;
+    // The seed roll's draw; the game's generator when unset (a test may inject its own).
+    engine::RandomSource* seedDraw = nullptr;
 
     CrowHandler() = default;
     CrowHandler(const CrowHandler&) = default;

@@ -63,5 +63,9 @@ void Frog::OnFrame() {
     if (normalised >= kJumpEnds && now == targetPos) {
         jumping = false;
         if (a) a->SetBool(kJump, false);
+        // It turns round for the next hop: back and forth by the pond, never off the farm.
+        direction = -direction;
+        const engine::Vec3 s = t.localScale();
+        t.SetLocalScale(engine::Vec3(-s.x, s.y, s.z));
     }
 }

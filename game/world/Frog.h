@@ -1,6 +1,7 @@
 #pragma once
 // A frog by the pond: waits jumpFrequency seconds, then hops jumpDistance along x away from the
-// way it faces, its body raised along jumpCurve while the jump animation plays.
+// way it faces, its body raised along jumpCurve while the jump animation plays; after each hop
+// it turns round.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Curve.h"

@@ -397,6 +397,12 @@ TEST(Frogs, OneFacingTheOtherWayHopsTowardsPlusXAUnitAtATime) {
     EXPECT_NEAR(a.transform().position().x, ax - 1.0f, 1e-5f);
     EXPECT_NEAR(b.transform().position().x, bx + 1.0f, 1e-5f);
     EXPECT_FALSE(a.anim->GetBool("jump"));
+    // Each turns round and the next hop brings it back.
+    EXPECT_EQ(b.direction, 1.0f);
+    EXPECT_GT(b.transform().localScale().x, 0.0f);
+    b.timer = 1.999f;
+    farm.Step(91);
+    EXPECT_NEAR(b.transform().position().x, bx, 1e-5f);
 }
 
 TEST(Frogs, AJumpEndsOnlyLateInTheClipAndOnTargetAndRisesOverOthersAboveOne) {
