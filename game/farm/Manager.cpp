@@ -121,6 +121,13 @@ void Manager::OnCreated() {
     RegisterOperation("EnablePastureDrawer", &Manager::EnablePastureDrawer);
     RegisterOperation("EnableDecorationDrawer", &Manager::EnableDecorationDrawer);
     RegisterOperation("MarkDraggedArea", &Manager::MarkDraggedAreaLate);
+    RegisterOperation("SelectAnimalName", &Manager::SelectAnimalName);
+    RegisterOperation("DeselectAnimalName", &Manager::DeselectAnimalName);
+    RegisterOperation("ChangeAnimalName", &Manager::ChangeAnimalName);
+    RegisterOperation("SubmitAnimalName", &Manager::SubmitAnimalName);
+    RegisterOperation("SelectAnimalSidebar", &Manager::SelectAnimalSidebar);
+    RegisterOperation("DeselectAnimalSidebar", &Manager::DeselectAnimalSidebar);
+    RegisterOperation("Animal_CloseNamePopup", &Manager::Animal_CloseNamePopup);
 
     // 2. This touch build hides the software cursor.
     CursorHandler* cursorHandler = cursor.Get();

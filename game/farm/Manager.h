@@ -1095,8 +1095,46 @@ public:
     // A pending delivery of a restored save: the same courier and egg, with the saved time left
     // and no charge.
     virtual void LoadAnimal(const AnimalPurchaseData* data, float passInExternalTime, bool loadInDeliveries);
-    // A hatched animal asks the player for its name (the naming pop-up comes with it).
+    // ------------------------------------------------------------------ naming animals and their menu rows (world/ManagerAnimalNaming.cpp)
+
+    // A hatched animal asks the player for its name: the pop-up opens for it, or it waits its
+    // turn while another animal is being named.
     virtual void RequestAnimalNamePopup(Animal* data);
+    // Shows the name pop-up when it is hidden and hides it when it is shown.
+    virtual void Animal_CloseNamePopup();
+    // Gives the field the keyboard.
+    static void FocusInputField(engine::InputField* field);
+    // Focus and edit events of the pop-up's field and of the rows' name fields.
+    void SelectAnimalName(const std::string& name);
+    void DeselectAnimalName(const std::string& name);
+    void SelectAnimalSidebar();
+    void DeselectAnimalSidebar();
+    void ChangeAnimalName(const std::string& name);
+    // The animal's row in the animal menu, named passInName (or what was typed when empty);
+    // false when it already has one.
+    virtual bool AddAnimalSlot(Animal* animal, const std::string& passInName);
+    // The pop-up's title names the species of the animal being named.
+    void SetAnimalNameTitle(const Animal& animal);
+    // The animal being named (its record), what has been typed, and who waits for a name.
+    engine::Ref<Animal> currentAnimal;
+    const AnimalData* currentAnimalData = nullptr;
+    std::string animalName;
+    bool resetAnimalName = false;
+    std::vector<engine::Ref<Animal>> animalNameQueue;
+    // The row template, the name pop-up's panel (its field is animalNameMenuField).
+    engine::Template prefabAnimalSlotObject;
+    engine::Ref<engine::SceneObject> animalNameMenuMain;
+    bool animalNameMenuActive = false;
+    static constexpr float kAnimalRowX = 539.5f;
+    static constexpr float kAnimalRowTop = -490.89f;
+    static constexpr float kAnimalRowStep = 210.0f;
+    // ---- waiting for the menus issue: the animal menu's panel, its list and its scroll range
+    engine::Ref<engine::SceneObject> animalMenuMain;
+    engine::Ref<engine::Transform> animalMenuScrollable;
+    engine::Ref<engine::Scrollbar> animalMenuScrollSet;
+    MenuScrollbar animalMenuScrollbar;
+    // ---- end of waiting for the menus issue
+
     engine::Template prefabDeliveryMan;
     static constexpr float kDeliverySeconds = 300.0f;
     static constexpr float kCourierStartDistance = 46.0f;
@@ -1959,6 +1997,17 @@ public:
     bool muteWeatherOnUnfocus = false;
     // The worker creator has started producing once.
     bool startedProductionOfFellaCreator = false;
+
+    // ================================================================== worker life (workers/ManagerWorkerLife.cpp)
+    // The small dust puffs of a walking worker's feet.
+    engine::Ref<engine::ParticleEmitter> particle_FootDust;
+    // The sides the description pop-up may be forced to open to.
+    enum class DPForceSide { NoForce = 0, Top, Bottom, Left, Right };
+    // Forces the side the description pop-up opens to (only that side's flag set; NoForce clears all).
+    void DP_ForceSide(DPForceSide side);
+    // ---- waiting for the ambient creatures: sprite particles around a plant in its colours ----
+    virtual void MassSpawnParticles(int particleAmount, engine::Vec3 pos, float height, float radius, float velocity,
+                                    const PlantData* dataRef);
 
 private:
     // The selected-item box's count text, built in place each frame (its room is kept).

@@ -45,7 +45,12 @@ void Manager::OpenShopMenu() {
         CheckMenu();
     });
 }
-void Manager::OpenAnimalMenu() {}
+// Until the side menus' slides come, the animal menu shows and hides at once with its button and key.
+void Manager::OpenAnimalMenu() {
+    openAnimalMenu = !openAnimalMenu;
+    if (engine::SceneObject* panel = animalMenuMain.Get()) panel->SetActive(openAnimalMenu);
+    if (engine::Image* button = animalButton.Get()) button->SetColor(openAnimalMenu ? ui_highlightedColor : ui_baseColor);
+}
 void Manager::Settings_CloseJournal() {}
 void Manager::CloseOtherMenus(const std::string& /*menuToOpen*/) {}
 void Manager::CheckMenu() {}

@@ -8,8 +8,11 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/effects/ParticleEmitter.h"
+#include "engine/math/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
+#include "engine/text/RichText.h"
 #include "game/farm/Manager.h"
 #include "game/production/DeliverUI.h"
 #include "game/production/DeliveryHolder.h"
@@ -17,6 +20,7 @@
 
 namespace {
 constexpr float kEggHintAbove = 1.0f;
+constexpr float kDustAbove = 0.1f;
 }  // namespace
 
 void DeliveryMan::OnCreated() {
@@ -40,6 +44,10 @@ DeliveryMan::PassbackSpawnNParent DeliveryMan::SetupDeliveryMan(float deliverTim
     uiRef = engine::Ref<DeliverUI>(deliverUIRef);
     if (deliverUIRef) {
         deliverUIRef->purchaseDataSave = purchasedata;
+        // The slot holds its time from the purchase on: a save before the courier's first frame
+        // keeps the delivery.
+        deliverUIRef->holdProgressForSave = deliverTime;
+        if (engine::RichText* t = deliverUIRef->text.Get()) t->SetText(DeliverUI::Countdown(deliverTime));
         deliverUIRef->object().SetActive(true);
     }
     enableShineOnArrive = carryingHatchable;
@@ -154,6 +162,14 @@ void DeliveryMan::FootStepPlay() {
     audio->PlaySoundKind(onDirt ? audio->footstep_Dirt : audio->footstep_Concrete, AudioManager::kGuyStep, &object());
 }
 
-void DeliveryMan::FootDust(float /*xPos*/) {}
+void DeliveryMan::FootDust(float xPos) {
+    Manager* m = manager.Get();
+    if (!m) return;
+    const engine::SpriteRenderer* r = spriteRenderer.Get();
+    const float x = r && r->flipX() ? -xPos : xPos;
+    const engine::Vec3 p = transform().position();
+    m->EmitParticles(m->particle_FootDust.Get(), engine::Random::Range(1, 3),
+                     engine::Vec3(p.x + x, p.y + kDustAbove, 0.0f), std::nullopt, std::nullopt);
+}
 
 void DeliveryMan::DoWobble() {}

@@ -53,7 +53,6 @@ public:
     // The player took the delivery: the courier leaves.
     virtual void SendAwayDeliveryMan();
     void FootStepPlay();
-    // Its dust comes with the workers' own foot dust.
     void FootDust(float xPos);
     void DoWobble();
 

@@ -29,6 +29,9 @@
 #include "game/shared/Item.h"
 #include "game/shared/PlantData.h"
 #include "game/workers/LittleGuy.h"
+#include "game/production/DeliverUI.h"
+#include "game/shared/AnimalData.h"
+#include "game/world/Animal.h"
 
 using engine::Log;
 using R = SaveRecords;
@@ -271,6 +274,11 @@ void SaveManager::Restore(Manager* manager, SaveObject& record, float delta) {
                     guy->levelup_UsedLevels = s.UsedLvl;
                     guy->levelup_SpeedUpgradeLevel = s.lu_SpdUpLvl;
                     guy->levelup_CarryUpgradeLevel = s.lu_CryUpLvl;
+                    // A hat whose record is gone leaves the worker bare-headed.
+                    const auto hat = std::find_if(hats.begin(), hats.end(), [&s](const CosmeticData* c) {
+                        return s.hasHat && c && c->idNum == s.hatID;
+                    });
+                    guy->SetCosmeticHat(hat == hats.end() ? nullptr : *hat);
                     if (i >= m.littleGuys.size()) {
                         Log::Warning("Create little guy {0}, type:{1}, playerName:{2}",
                                      engine::Format("({0}, {1}, {2})", s.pos.x, s.pos.y, s.pos.z), GuyTypeName(type),
@@ -284,9 +292,24 @@ void SaveManager::Restore(Manager* manager, SaveObject& record, float delta) {
         }))
         return;
 
-    // 11. Animals.
+    // 11. Animals: each with its row, and one saved without a name asks for it again.
     if (!Stage("Error in loading @ (Animal Load)", [&] {
-            // The animals come back with the animals.
+            for (const R::SaveAnimalInfo& s : record.saveAnimalInfos.value_or(std::vector<R::SaveAnimalInfo>{})) {
+                const AnimalData* data = s.id >= 0 && static_cast<std::size_t>(s.id) < allAnimals.size()
+                                             ? allAnimals[static_cast<std::size_t>(s.id)]
+                                             : nullptr;
+                if (!data || !data->prefabAnimal.IsValid()) {
+                    Log::Error("Error in loading @ (Animal Load): no animal record {0}", s.id);
+                    continue;
+                }
+                engine::SceneObject& ob = scene().Instantiate(data->prefabAnimal, s.pos, engine::Quaternion::identity());
+                Animal& animal = engine::Deref(ob.GetComponent<Animal>(), "the animal's Animal");
+                animal.data = data;
+                animal.animalGrowth = s.growth;
+                animal.hungerBar = s.hunger;
+                if (s.animalName) m.AddAnimalSlot(&animal, *s.animalName);
+                else m.RequestAnimalNamePopup(&animal);
+            }
         }))
         return;
 
@@ -404,7 +427,13 @@ void SaveManager::Restore(Manager* manager, SaveObject& record, float delta) {
 
     // 20. Deliveries. The farm runs from here on, so it is saved whatever this stage meets.
     Stage("Error in loading @ (Deliveries Load)", [&] {
-        // The animal deliveries come back with the animals.
+        for (const R::SaveDeliveryInfo& d : record.saveDeliveryInfos.value_or(std::vector<R::SaveDeliveryInfo>{})) {
+            if (d.deliveryTimeRemaining == DeliverUI::kEmpty || !Manager::instance) continue;
+            const AnimalPurchaseData* data = d.animalIndex >= 0 && static_cast<std::size_t>(d.animalIndex) < animalPurchaseDatas.size()
+                                                 ? animalPurchaseDatas[static_cast<std::size_t>(d.animalIndex)]
+                                                 : nullptr;
+            Manager::instance->LoadAnimal(data, d.deliveryTimeRemaining, true);
+        }
     });
 
     // 21.

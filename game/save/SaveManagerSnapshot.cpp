@@ -21,6 +21,7 @@
 #include "game/production/AutoSeeder.h"
 #include "game/production/Beehive.h"
 #include "game/production/CompostHeap.h"
+#include "game/workers/PersonCreator.h"
 #include "game/production/CookingPot.h"
 #include "game/production/RecipeMachine.h"
 #include "game/production/ItemRef.h"
@@ -33,7 +34,13 @@
 #include "game/shared/Item.h"
 #include "game/shared/PlantData.h"
 #include "game/workers/LittleGuy.h"
+#include "game/production/DeliverUI.h"
+#include "game/production/DeliveryHolder.h"
+#include "game/production/DeliveryMan.h"
+#include "game/shared/AnimalData.h"
+#include "game/world/Animal.h"
 #include "game/world/AudioManager.h"
+#include "game/world/HatchingScript.h"
 
 using engine::Log;
 using R = SaveRecords;
@@ -177,17 +184,22 @@ void RecordBuilding(Gathering& g, const Manager::FarmTileData& c, int x, int y, 
     g.Src("Save() : Error Saving whole building; (source:{0}) ", [&] {
         ob = &engine::Deref(c.buildRef.Get(), "the cell's building object").object();
         ref = &engine::Deref(ob->GetComponent<BuildingRef>(), "the building's BuildingRef");
-        // Refunds: what lies inside a compost heap goes back into the saved inventory (a batch
-        // is not kept). The worker creator's stacks come with the creator.
+        // Refunds: what lies inside a compost heap or on a worker creator's two sides goes back
+        // into the saved inventory (a batch or a lock-in is not kept).
+        const auto refund = [&out](const Manager::InventoryItem& s) {
+            if (!s.itemRef || s.amountInStack <= 0) return;
+            const std::string& id = s.itemRef->Id;
+            const auto entry = std::find_if(out.refunds.begin(), out.refunds.end(),
+                                            [&id](const R::SaveInventoryInfo& e) { return e.id && *e.id == id; });
+            if (entry != out.refunds.end()) entry->amount += s.amountInStack;
+            else out.refunds.push_back(R::SaveInventoryInfo{id, s.amountInStack});
+        };
         if (const CompostHeap* heap = ob->GetComponent<CompostHeap>()) {
-            for (const Manager::InventoryItem& s : heap->itemsAdded) {
-                if (!s.itemRef || s.amountInStack <= 0) continue;
-                const std::string& id = s.itemRef->Id;
-                const auto entry = std::find_if(out.refunds.begin(), out.refunds.end(),
-                                                [&id](const R::SaveInventoryInfo& e) { return e.id && *e.id == id; });
-                if (entry != out.refunds.end()) entry->amount += s.amountInStack;
-                else out.refunds.push_back(R::SaveInventoryInfo{id, s.amountInStack});
-            }
+            for (const Manager::InventoryItem& s : heap->itemsAdded) refund(s);
+        }
+        if (const PersonCreator* creator = ob->GetComponent<PersonCreator>()) {
+            refund(creator->leftSideRequirement);
+            refund(creator->rightSideRequirement);
         }
         taken = true;
     });
@@ -340,6 +352,34 @@ void WalkCell(Gathering& g, const SaveManager& save, const Manager& m, const Til
     out.fertilizer.push_back(fertilizer);
 }
 
+// The place of the record in the list; -1 when it is not there.
+template <class T>
+std::int32_t IndexIn(const std::vector<const T*>& list, const T* record) {
+    const auto at = std::find(list.begin(), list.end(), record);
+    return at == list.end() ? -1 : static_cast<std::int32_t>(at - list.begin());
+}
+
+// The named animals in their rows' order, then those still without a name: the one being
+// named, those waiting, and every egg off the courier as the hatchling it becomes (nothing
+// bought is lost, and on load each asks for its name again).
+void GatherAnimals(const Manager& m, const std::vector<const AnimalData*>& allAnimals,
+                   std::vector<R::SaveAnimalInfo>& out) {
+    const auto add = [&](const Animal& a, R::Text name) {
+        out.push_back({std::move(name), IndexIn(allAnimals, a.data), a.transform().position(), a.animalGrowth,
+                       a.hungerBar});
+    };
+    for (const Manager::AnimalSlots& row : m.animalSlots)
+        if (const Animal* a = row.animalRef.Get()) add(*a, a->playerSetName);
+    if (const Animal* a = m.currentAnimal.Get()) add(*a, std::nullopt);
+    for (const engine::Ref<Animal>& ref : m.animalNameQueue)
+        if (const Animal* a = ref.Get()) add(*a, std::nullopt);
+    for (const HatchingScript* egg : m.scene().FindAll<HatchingScript>(true)) {
+        if (!egg->spawned || egg->object().IsPendingDestroy() || egg->object().GetComponentInParent<DeliveryMan>(true)) continue;
+        out.push_back({std::nullopt, IndexIn(allAnimals, AnimalData::ForTemplate(egg->obToSpawn.name())),
+                       egg->transform().position(), 0.0f, 1.0f});
+    }
+}
+
 }  // namespace
 
 std::array<std::optional<R::SaveObject>, 2> SaveManager::NewSave(bool& savedMain, bool& savedMenu,
@@ -384,7 +424,7 @@ std::array<std::optional<R::SaveObject>, 2> SaveManager::NewSave(bool& savedMain
     auto& tiles = slot.saveTileDatasList.emplace();
     auto& buildings = slot.saveBuildingInfoDatasList.emplace();
     auto& guys = slot.saveLittleGuysList.emplace();
-    slot.saveAnimalInfos.emplace();
+    auto& animals = slot.saveAnimalInfos.emplace();
     auto& inventory = slot.saveInventoryInfoList.emplace();
     auto& carried = slot.saveCarryItemsList.emplace();
     auto& lookedAt = slot.saveShopInteractedsList.emplace();
@@ -396,7 +436,7 @@ std::array<std::optional<R::SaveObject>, 2> SaveManager::NewSave(bool& savedMain
     auto& cosmetics = slot.saveCosmeticsUnlockedList.emplace();
     auto& achievements = slot.saveAchievementInfosList.emplace();
     auto& unlocked = slot.saveAllUnlockedItemsList.emplace();
-    slot.saveDeliveryInfos.emplace();
+    auto& deliveries = slot.saveDeliveryInfos.emplace();
     slot.savePondObjects.emplace();
     engine::Box3i bounds;
 
@@ -431,14 +471,22 @@ std::array<std::optional<R::SaveObject>, 2> SaveManager::NewSave(bool& savedMain
             info.expVal = guy->levelup_ExpValue;
             info.CurLvl = guy->levelup_CurrentLevel;
             info.UsedLvl = guy->levelup_UsedLevels;
+            if (const CosmeticData* hat = guy->CosmeticHat()) {
+                info.hasHat = true;
+                info.hatID = hat->idNum;
+            }
             guys.push_back(std::move(info));
         }
     });
-    g.Plain("Save() : Error Saving Animals;", [&] {
-        // The animals join with the animals.
-    });
+    g.Plain("Save() : Error Saving Animals;", [&] { GatherAnimals(m, allAnimals, animals); });
     g.Plain("Save() : Error Deliveries;", [&] {
-        // The animal deliveries join with the animals.
+        const DeliveryHolder* holder = DeliveryHolder::Find(scene());
+        if (!holder) return;
+        for (const engine::Ref<DeliverUI>& ref : holder->deliverySlots) {
+            const DeliverUI* ui = ref.Get();
+            if (!ui) continue;
+            deliveries.push_back({ui->holdProgressForSave, IndexIn(animalPurchaseDatas, ui->purchaseDataSave)});
+        }
     });
     g.Plain("Save() : Error Saving Inventory;", [&] {
         for (const std::shared_ptr<Manager::InventoryItem>& stack : m.inventory) {

@@ -13,8 +13,9 @@
 #include "game/farm/BuildingRef.h"
 #include "game/farm/DoorFunctionality.h"
 #include "game/production/Beehive.h"
+#include "game/world/AnimalHome.h"
 #include "game/scene/MachineTemplates.h"
-#include "game/workers/PersonCreator.h"
+#include "game/scene/WorkerCreatorTemplate.h"
 
 using engine::Color;
 using engine::SceneObject;
@@ -24,11 +25,12 @@ using engine::Vec3;
 namespace {
 
 constexpr int kBuildingsLayer = 6;
+constexpr int kCoopSlots = 4;
 // A building fills its cell; a door opens for a worker anywhere beside it.
 constexpr Vec2 kCellCollider{1.0f, 1.0f};
 constexpr Vec2 kDoorTrigger{1.4f, 1.4f};
 
-enum class Kind { Plain, Sprinkler, TreeTap, CompostHeap, PersonCreator, AutoSeeder, Beehive, FishTrap, Keg, CookingPot };
+enum class Kind { Plain, Coop, Sprinkler, TreeTap, CompostHeap, PersonCreator, AutoSeeder, Beehive, FishTrap, Keg, CookingPot };
 
 struct TemplateSpec {
     const char* name;
@@ -51,7 +53,7 @@ constexpr TemplateSpec kTemplates[] = {
     {"Grand Sprinkler", "Building_GrandSprinkler", "Building", Kind::Sprinkler, nullptr, {}, 3},
     {"Tree Tap", "Building_TreeTap", "TreeTap", Kind::TreeTap, nullptr, {}},
     {"Fish Trap", "Building_FishTrap", "FishTrap", Kind::FishTrap, nullptr, {}},
-    {"Coop", "Building_Coop", "Building", Kind::Plain, nullptr, {}},
+    {"Coop", "Building_Coop", "Building", Kind::Coop, nullptr, {}},
     {"Compost Heap", "Building_CompostHeap", "Building", Kind::CompostHeap, nullptr, {}},
     {"Feeding Spot", "Building_FeedingSpot", "Building", Kind::Plain, nullptr, {}},
     {"Keg", "Building_Keg", "Keg", Kind::Keg, nullptr, {}},
@@ -104,10 +106,17 @@ const TileSpec kTiles[] = {
 void AddKindComponent(SceneObject& root, const TemplateSpec& spec) {
     switch (spec.kind) {
         case Kind::Plain: break;
+        case Kind::Coop: {
+            auto& home = root.AddComponent<AnimalHome>();
+            home.closedSprite = engine::SpriteRegistry::Global().GetSprite(spec.sprite);
+            home.openedSprite = engine::SpriteRegistry::Global().GetSprite("Building_Coop_Open");
+            home.animalSlots = kCoopSlots;
+            break;
+        }
         case Kind::Sprinkler: machines::BuildSprinkler(root, spec.lvl); break;
         case Kind::TreeTap: machines::BuildTreeTap(root); break;
         case Kind::CompostHeap: machines::BuildCompostHeap(root); break;
-        case Kind::PersonCreator: root.AddComponent<PersonCreator>(); break;
+        case Kind::PersonCreator: BuildPersonCreator(root); break;
         case Kind::AutoSeeder: machines::BuildAutoSeeder(root); break;
         case Kind::Beehive: root.AddComponent<Beehive>(); break;
         case Kind::FishTrap: machines::BuildFishTrap(root); break;

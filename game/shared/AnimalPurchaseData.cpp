@@ -33,8 +33,9 @@ AnimalPurchaseData AnimalPurchaseData::FromJson(RecordReader& r) {
     d.hatchTimeInSeconds = r.Get<float>("hatchTimeInSeconds", d.hatchTimeInSeconds);
     if (!(d.hatchTimeInSeconds >= 0.0f)) throw r.Error("hatchTimeInSeconds", "a hatch time must not be negative");
     d.prefabToSpawn = TemplateField(r, "eggTemplate");
-    if (!d.prefabToSpawn.GetComponent<HatchingScript>())
-        throw r.Error("eggTemplate", "the egg has no HatchingScript");
+    const HatchingScript* egg = d.prefabToSpawn.GetComponent<HatchingScript>();
+    if (!egg) throw r.Error("eggTemplate", "the egg has no HatchingScript");
+    if (egg->particleNumbers.empty()) throw r.Error("eggTemplate", "the egg's hatching burst has no particle counts");
     d.prefabAnimal = TemplateField(r, "animalTemplate");
     if (!d.prefabAnimal.GetComponent<Animal>()) throw r.Error("animalTemplate", "the animal has no Animal");
     return d;

@@ -1,6 +1,7 @@
 #include "game/shared/ProgressGoalRecord.h"
 
 #include "engine/content/ContentError.h"
+#include "game/shared/AnimalData.h"
 #include "game/shared/BuildingData.h"
 #include "game/shared/CosmeticData.h"
 #include "game/shared/Item.h"
@@ -58,7 +59,7 @@ std::vector<const T*> ToPointers(const std::vector<engine::ContentRef<T>>& refs)
 
 ProgressGoalRecord ProgressGoalRecord::FromJson(engine::RecordReader& r) {
     RecordFields::OnlyKnownFields(r, {"progressOrderID", "requiredItemsToUnlock", "rewards", "itemsToUnlock",
-                                      "buildingsToUnlock", "cosmeticsToUnlock"});
+                                      "buildingsToUnlock", "cosmeticsToUnlock", "animalsToUnlock"});
     ProgressGoalRecord d;
     d.name = r.name();
     d.progressOrderID = r.Get<int>("progressOrderID");
@@ -67,9 +68,11 @@ ProgressGoalRecord ProgressGoalRecord::FromJson(engine::RecordReader& r) {
     d.itemsToUnlock = r.RefListById<Item>("itemsToUnlock", "Items");
     d.buildingsToUnlock = r.RefListByName<BuildingData>("buildingsToUnlock", "Buildings");
     d.cosmeticsToUnlock = r.RefListByName<CosmeticData>("cosmeticsToUnlock", "Cosmetics");
+    d.animalsToUnlock = r.RefListByName<AnimalData>("animalsToUnlock", "Animals");
     NoEmptyEntry(r, "itemsToUnlock", d.itemsToUnlock);
     NoEmptyEntry(r, "buildingsToUnlock", d.buildingsToUnlock);
     NoEmptyEntry(r, "cosmeticsToUnlock", d.cosmeticsToUnlock);
+    NoEmptyEntry(r, "animalsToUnlock", d.animalsToUnlock);
     // Completing a goal needs something for the shop; without it the goal blocks the chain.
     if (d.itemsToUnlock.empty() && d.buildingsToUnlock.empty())
         throw r.Error("itemsToUnlock", "a goal must unlock at least one item or building");
@@ -85,6 +88,7 @@ ProgressLevelData ProgressGoalRecord::ToGoal() const {
     g.itemsToUnlock = ToPointers(itemsToUnlock);
     g.buildingsToUnlock = ToPointers(buildingsToUnlock);
     g.cosmeticsToUnlock = ToPointers(cosmeticsToUnlock);
+    g.animalsToUnlock = ToPointers(animalsToUnlock);
     return g;
 }
 

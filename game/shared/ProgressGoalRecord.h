@@ -5,9 +5,9 @@
 //     "requiredItemsToUnlock": [{"item": "wheat", "quantityNeeded": 5}],
 //     "rewards": [{"item": "romaine_seed", "quantityNeeded": 4}],
 //     "itemsToUnlock": ["romaine_seed"], "buildingsToUnlock": ["Hedge"],
-//     "cosmeticsToUnlock": ["Straw Hat"] }
+//     "cosmeticsToUnlock": ["Straw Hat"], "animalsToUnlock": ["a_Chicken"] }
 //
-// Items are named by Id, buildings and hats by record name. A goal that could never complete or
+// Items are named by Id, buildings, hats and animals by record name. A goal that could never complete or
 // would stop the farm's start is refused at load, naming the file: an empty line, a quantity
 // below 1, nothing to unlock in the shop, or more lines than the goal panel has slots.
 #include <string>
@@ -18,6 +18,7 @@
 #include "engine/content/RecordReader.h"
 #include "game/shared/ProgressLevelData.h"
 
+struct AnimalData;
 struct BuildingData;
 struct CosmeticData;
 struct Item;
@@ -37,6 +38,7 @@ struct ProgressGoalRecord {
     std::vector<engine::ContentRef<Item>> itemsToUnlock;
     std::vector<engine::ContentRef<BuildingData>> buildingsToUnlock;
     std::vector<engine::ContentRef<CosmeticData>> cosmeticsToUnlock;
+    std::vector<engine::ContentRef<AnimalData>> animalsToUnlock;
 
     static ProgressGoalRecord FromJson(engine::RecordReader& r);
     // The goal itself (its references resolved).

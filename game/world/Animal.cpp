@@ -92,6 +92,7 @@ Animal::Animal(const Animal& other) : engine::Component(other) {
 void Animal::OnCreated() {
     RegisterOperation("FootStepPlay", &Animal::FootStepPlay);
     RegisterOperation("AnimalSoundPlay", &Animal::AnimalSoundPlay);
+    RegisterOperation("ChangeName", &Animal::ChangeName);
 }
 
 Manager* Animal::TheManager() {

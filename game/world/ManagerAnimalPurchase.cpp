@@ -72,6 +72,3 @@ void Manager::LoadAnimal(const AnimalPurchaseData* data, float passInExternalTim
     }
     SendCourier(*this, *data, passInExternalTime);
 }
-
-// The naming pop-up comes with the animal menu.
-void Manager::RequestAnimalNamePopup(Animal* /*data*/) {}

@@ -1,5 +1,4 @@
-// Manager: animals at run time (their food, their pastures), and buying, hatching and naming them.
-// Stub bodies do nothing until their feature is built; the feature replaces them here.
+// Manager: animals at run time (their food, their pastures).
 #include <algorithm>
 
 #include "engine/core/SceneObject.h"
@@ -10,8 +9,6 @@
 #include "game/world/Animal.h"
 #include "game/world/Food.h"
 
-void Manager::SortAnimalSlots(engine::RectTransform* /*rect*/, int /*index*/) {}
-void Manager::internalNameConfirm() {}
 
 bool Manager::RequestAnimalFood(bool hasPasture, Food*& food) {
     food = nullptr;

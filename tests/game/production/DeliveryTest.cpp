@@ -61,6 +61,9 @@ TEST(Deliveries, BuyingTakesThePriceASlotAndSendsACourierWithTheEgg) {
     EXPECT_NEAR(f.Dist(courier.startPos, market), 46.0f, 1e-3f);
     EXPECT_NEAR(f.Dist(Vec3(courier.targetPos.x, courier.targetPos.y, 0.0f), market), 2.0f, 1e-3f);
     EXPECT_FLOAT_EQ(courier.TimeToArrival, 300.0f);
+    // Held for a save from the purchase on, before the courier's first frame.
+    EXPECT_FLOAT_EQ(f.Slot(0).holdProgressForSave, 300.0f);
+    EXPECT_EQ(f.Slot(0).text->text(), "5m 0s");
     HatchingScript* egg = courier.object().GetComponentInChildren<HatchingScript>(true);
     ASSERT_NE(egg, nullptr);
     EXPECT_TRUE(egg->spawned);

@@ -407,9 +407,9 @@ TEST(Shop, TheListLaysEntriesInTwoColumnsAndShowsTheRowsInItsView) {
 // ---------------------------------------------------------------- the start-up fill
 
 TEST(Shop, TheStartUpFillReplaysEveryCompletedGoalInOrderAndTakesNothing) {
-    static const AnimalData hen{"Hen"};
-    static const AnimalData cow{"Cow"};
-    static const AnimalData pig{"Pig"};
+    static const AnimalData hen{"Hen", {}};
+    static const AnimalData cow{"Cow", {}};
+    static const AnimalData pig{"Pig", {}};
     const Item& kaleSeed = ShopFarm::ItemById("kale_seed");
     const Item& sap = ShopFarm::ItemById("sap");
     const CosmeticData* straw = nullptr;
@@ -436,6 +436,8 @@ TEST(Shop, TheStartUpFillReplaysEveryCompletedGoalInOrderAndTakesNothing) {
     ShopFarm f({.adjust = [&](engine::Scene& scene, Manager& m) {
         m.allProgressDatas = {&first, &second, &open};
         m.currentProgressLevel = 2;
+        // These tiles in place of the scene's own.
+        m.animalPurchaseTiles.clear();
         for (const AnimalData* a : {&hen, &cow, &pig}) {
             engine::SceneObject& tile = scene.CreateObject(std::string("Tile ") + a->name);
             tile.SetActive(a == &pig);

@@ -33,12 +33,17 @@
 #include "game/scene/WorkerTemplate.h"
 #include "game/production/AutoSeeder.h"
 #include "game/production/CompostHeap.h"
+#include "game/workers/PersonCreator.h"
 #include "game/production/JuiceBarrel.h"
+#include "game/shared/AnimalData.h"
+#include "game/shared/AnimalPurchaseData.h"
 #include "game/shared/BuildingData.h"
 #include "game/shared/CosmeticData.h"
 #include "game/shared/Item.h"
 #include "game/shared/PlantData.h"
 #include "game/workers/LittleGuy.h"
+#include "game/world/Animal.h"
+#include "game/world/HatchingScript.h"
 #include "game/interface/Journal.h"
 #include "game/shared/Achievement.h"
 #include "tests/game/TinyFarm.h"
@@ -100,6 +105,17 @@ inline void WeedOn(Manager& m, int x, int y, const PlantData* weed, float growth
     cell->weedGrowth = growth;
 }
 
+// An animal of the species, hatched at the point (not yet named).
+inline Animal& AnimalOf(TinyFarm& farm, const std::string& species, engine::Vec3 at) {
+    const AnimalData& data = engine::Deref(engine::Content::Shared().Find<AnimalData>("Animals", species), species.c_str());
+    engine::SceneObject& ob = farm.scene().Instantiate(data.prefabAnimal, at, engine::Quaternion::identity());
+    Animal& animal = engine::Deref(ob.GetComponent<Animal>(), "the animal's Animal");
+    animal.data = &data;
+    return animal;
+}
+inline const AnimalPurchaseData& Purchase(const std::string& name) {
+    return engine::Deref(engine::Content::Shared().Find<AnimalPurchaseData>("AnimalPurchases", name), name.c_str());
+}
 // A worker of the kind made from the worker template, named, with its focus and levels.
 inline LittleGuy& Worker(TinyFarm& farm, GuyType type, const std::string& name, engine::Vec3 at, int level) {
     engine::SceneObject& ob = farm.scene().Instantiate(WorkerTemplate(), at, engine::Quaternion::identity());
@@ -175,6 +191,16 @@ inline void FillFarm(TinyFarm& farm) {
     starter.playerSetName = "Ada";
     starter.focus_Carry = true;
     starter.levelup_CurrentLevel = 2;
+    for (const CosmeticData* hat : engine::Content::Shared().LoadAll<CosmeticData>("Cosmetics"))
+        if (hat->idNum == 3) starter.SetCosmeticHat(hat);
+    // A worker creator holding a gear and two oats of a lock-in (they come back as stock).
+    auto& creator = *m.CreateBuilding(m.GetFarmTileAt(3, 1), Building("Worker Creator"))->GetComponent<PersonCreator>();
+    creator.leftSideRequirement = {ItemOf("gear"), 1, {}, {}};
+    creator.rightSideRequirement = {ItemOf("oats"), 2, {}, {}};
+    // Still collecting (an idle creator drops what it holds): 5 oats asked for.
+    creator.lockedIn = true;
+    creator.SelectedGuyType = creator.allTypesOfGuys.front();
+    creator.requiredResourceAmount = 5;
     LittleGuy& wheat = Worker(farm, GuyType::Wheat, "Bo", engine::Vec3(1.5f, 1.5f, 0.0f), 3);
     Worker(farm, GuyType::Wood, "Cy", engine::Vec3(6.5f, 1.5f, 0.0f), 4);
     // Duplicate stacks.
@@ -190,6 +216,19 @@ inline void FillFarm(TinyFarm& farm) {
     m.SpawnItem(engine::Vec3(2.25f, 1.25f, 0.0f), nullptr, ItemOf("kale"));
     engine::SceneObject* carried = m.SpawnItem(engine::Vec3(0.0f, 0.0f, 0.0f), nullptr, ItemOf("sap"));
     engine::Deref(carried, "the carried item").SetParent(&wheat.object(), false);
+    // Animals: a named adult hen with its row, a duckling still being named, an egg put down off
+    // the courier (it hatches long after the test), and a goose still on its way.
+    Animal& hen = AnimalOf(farm, "a_Chicken", engine::Vec3(2.5f, 1.5f, 0.0f));
+    hen.animalGrowth = 1.0f;
+    hen.hungerBar = 0.5f;
+    m.AddAnimalSlot(&hen, "Henrietta");
+    m.RequestAnimalNamePopup(&AnimalOf(farm, "a_Duck", engine::Vec3(3.5f, 1.5f, 0.0f)));
+    const AnimalPurchaseData& duck = Purchase("01 Duck");
+    engine::SceneObject& egg = farm.scene().Instantiate(duck.prefabToSpawn, engine::Vec3(1.5f, 1.5f, 0.0f),
+                                                        engine::Quaternion::identity());
+    egg.GetComponent<HatchingScript>()->SetStart(1e6f, duck.prefabAnimal);
+    egg.GetComponent<HatchingScript>()->PlaceEgg();
+    m.LoadAnimal(&Purchase("02 Goose"), 120.0f, true);
     // The farm's other values.
     m.StartCurrentFarmName("Round Trip Acres");
     m.currentProgressLevel = 2;
@@ -237,6 +276,12 @@ inline void Unrestored(R::SaveObject& o) {
         std::sort(o.saveCarryItemsList->begin(), o.saveCarryItemsList->end(),
                   [](const R::SaveCarryItems& a, const R::SaveCarryItems& b) { return a.id < b.id; });
     }
+    // Animals grow hungry between the save and the load, and a delivery's time runs on.
+    if (o.saveAnimalInfos)
+        for (R::SaveAnimalInfo& a : *o.saveAnimalInfos) a.hunger = 0.0f;
+    if (o.saveDeliveryInfos)
+        for (R::SaveDeliveryInfo& d : *o.saveDeliveryInfos)
+            if (d.deliveryTimeRemaining >= 0.0f) d.deliveryTimeRemaining = 0.0f;
     // A building's working state is its production's to rebuild.
     if (o.saveBuildingInfoDatasList) {
         for (R::SaveBuildingInfo& b : *o.saveBuildingInfoDatasList) {

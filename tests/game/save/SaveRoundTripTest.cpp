@@ -33,6 +33,8 @@ void ExpectSameFarm(const R::SaveObject& a, const R::SaveObject& b) {
     EXPECT_EQ(a.saveCosmeticsUnlockedList, b.saveCosmeticsUnlockedList);
     EXPECT_EQ(a.saveAllUnlockedItemsList, b.saveAllUnlockedItemsList);
     EXPECT_EQ(a.saveAchievementInfosList, b.saveAchievementInfosList);
+    EXPECT_EQ(a.saveAnimalInfos, b.saveAnimalInfos);
+    EXPECT_EQ(a.saveDeliveryInfos, b.saveDeliveryInfos);
     EXPECT_EQ(DifferingElements(a, b), std::vector<int>{});
 }
 
@@ -95,6 +97,34 @@ TEST(SaveRoundTrip, ASavedFarmComesBackInANewSceneAsItWas) {
                                            [](const R::SaveInventoryInfo& e) { return e.id == std::string("organics"); });
         ASSERT_NE(organics, inventory.end());
         EXPECT_EQ(organics->amount, 2);
+        // The creator's sides as stock, and the first worker's hat.
+        for (const auto& [id, amount] : {std::pair{"gear", 1}, std::pair{"oats", 2}}) {
+            const auto side = std::find_if(inventory.begin(), inventory.end(),
+                                           [id](const R::SaveInventoryInfo& e) { return e.id == std::string(id); });
+            ASSERT_NE(side, inventory.end()) << id;
+            EXPECT_EQ(side->amount, amount) << id;
+        }
+        const auto& guys = *trip.before.saveLittleGuysList;
+        const auto ada = std::find_if(guys.begin(), guys.end(),
+                                      [](const R::SaveLittleGuyInfo& g) { return g.guyName == std::string("Ada"); });
+        ASSERT_NE(ada, guys.end());
+        EXPECT_TRUE(ada->hasHat);
+        EXPECT_EQ(ada->hatID, 3);
+        // The named hen, then the duckling being named and the egg's hatchling, both without a
+        // name; the goose on its way in a slot of its own.
+        const auto& animals = *trip.before.saveAnimalInfos;
+        ASSERT_EQ(animals.size(), 3u);
+        EXPECT_EQ(animals[0].animalName, std::optional<std::string>("Henrietta"));
+        EXPECT_FLOAT_EQ(animals[0].growth, 1.0f);
+        EXPECT_EQ(animals[1].animalName, std::nullopt);
+        EXPECT_EQ(animals[2].animalName, std::nullopt);
+        EXPECT_EQ(animals[2].growth, 0.0f);
+        EXPECT_EQ(animals[2].id, animals[1].id);
+        const auto& deliveries = *trip.before.saveDeliveryInfos;
+        ASSERT_EQ(deliveries.size(), 3u);
+        EXPECT_EQ(std::count_if(deliveries.begin(), deliveries.end(),
+                                [](const R::SaveDeliveryInfo& d) { return d.deliveryTimeRemaining == 0.0f && d.animalIndex == 2; }),
+                  1);
         ExpectSameFarm(trip.before, trip.after);
     }
 }
