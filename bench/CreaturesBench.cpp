@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/OwnedFarmScene.h"
+#include "bench/OwnedBenchFarm.h"
 #include "engine/content/Content.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -39,16 +39,9 @@ constexpr int kFrogs = 20;
 constexpr int kBugFoods = 10;
 constexpr int kParticles = 2000;
 
-class CreatureFarm {
+class CreatureFarm : public OwnedBenchFarm {
 public:
-    CreatureFarm() : dir_(std::filesystem::temp_directory_path() / "tillfolk-creaturebench") {
-        std::filesystem::create_directories(dir_);
-        Manager::ResetStatics();
-        SaveManager::saving = false;
-        engine::Random::InitState(1);
-        engine::App::SetDataDir(dir_.string());
-        world_.LoadScene(OwnedFarmScene(kSide));
-        world_.StepFrames(30);
+    CreatureFarm() : OwnedBenchFarm("tillfolk-creaturebench", kSide, 30, 1.0 / 60.0) {
         engine::Scene& scene = world_.scene();
         Manager& mm = m();
         const auto species = engine::Content::Shared().LoadAll<AnimalData>("Animals");
@@ -74,13 +67,6 @@ public:
         }
         world_.StepFrames(2);
     }
-    ~CreatureFarm() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
-    Manager& m() { return *world_.scene().FindFirst<Manager>(); }
-    engine::TestWorld& world() { return world_; }
     static engine::Vec3 Cell(int i) {
         return engine::Vec3(20.5f + static_cast<float>(i % 150), 20.5f + static_cast<float>((i / 150) % 150), 0.0f);
     }
@@ -100,8 +86,6 @@ public:
     }
 
 private:
-    std::filesystem::path dir_;
-    engine::TestWorld world_;
     std::vector<Butterfly*> butterflies_;
     std::vector<Crow*> crows_;
     std::vector<Frog*> frogs_;

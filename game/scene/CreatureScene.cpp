@@ -191,7 +191,7 @@ std::vector<const Item*> StarterSeeds() {
 void BuildCreatures(engine::Scene& scene, Manager& m, const FarmLayout& l) {
     m.particleTemplate = ParticleTemplate();
     scene.CreateObject("WindSystem").AddComponent<WindSystem>();
-    for (engine::ParticleEmitter* dust : {m.particle_HarvestDust.Get()})
+    for (engine::ParticleEmitter* dust : {m.particle_HarvestDust.Get(), m.particle_FootDust.Get()})
         if (dust) dust->object().AddComponent<WindAffectedParticles>().particleSys = engine::Ref<engine::ParticleEmitter>(dust);
 
     m.prefabButterfly = ButterflyTemplate();

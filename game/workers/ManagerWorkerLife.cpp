@@ -1,5 +1,5 @@
 // Manager: what the workers' own life needs of the central object: the description pop-up's
-// forced side, and the calls of features built later (they do nothing until then).
+// forced side.
 #include "game/farm/Manager.h"
 
 void Manager::DP_ForceSide(DPForceSide side) {
@@ -9,6 +9,3 @@ void Manager::DP_ForceSide(DPForceSide side) {
     dp_forceRight = side == DPForceSide::Right;
 }
 
-// ---- waiting for the ambient creatures
-void Manager::MassSpawnParticles(int /*particleAmount*/, engine::Vec3 /*pos*/, float /*height*/, float /*radius*/,
-                                 float /*velocity*/, const PlantData* /*dataRef*/) {}
