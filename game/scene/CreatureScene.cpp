@@ -39,6 +39,7 @@ using engine::Vec3;
 constexpr const char* kAloftLayer = "Hovering";
 constexpr const char* kGroundLayer = "Default";
 constexpr float kButterflyRest = 2.0f;
+const engine::Color kLeafShadow(0.12f, 0.09f, 0.15f, 0.35f);
 constexpr float kCrowSpawnRate = 90.0f;
 constexpr float kCrowRadius = 0.3f;
 constexpr const char* kStarterSeeds[] = {"wheat_seed", "barley_seed", "oats_seed"};
@@ -65,12 +66,18 @@ void AddState(AnimatorController& c, const std::string& name, AnimationClip clip
     c.AddState(std::move(state));
 }
 
-// ---- the falling leaf: a tinted bit with its shadow on the ground as first child.
+// ---- the falling leaf: the plant's bit, tinted, with its dark copy on the ground as first
+// child. Without a sprite of its own, the pool's warm-up leaves show nothing.
 engine::Template ParticleTemplate() {
     return engine::Template("SpriteParticle", [](SceneObject& root) {
-        Sprite(root, "Particle_Leaf", kAloftLayer, 5);
+        auto& leaf = root.AddComponent<engine::SpriteRenderer>();
+        leaf.SetSortingLayerName(kAloftLayer);
+        leaf.SetSortingOrder(5);
         SceneObject& shadow = root.CreateChild("Shadow");
-        Sprite(shadow, "Particle_Shadow", kGroundLayer, -1);
+        auto& dark = shadow.AddComponent<engine::SpriteRenderer>();
+        dark.SetSortingLayerName(kGroundLayer);
+        dark.SetSortingOrder(-1);
+        dark.SetColor(kLeafShadow);
     });
 }
 

@@ -126,7 +126,7 @@ TEST(SpriteParticles, AMassSpawnTakesThePlantsColoursAndSpritesAndWhiteWithoutOn
     f.m.MassSpawnParticles(2, at, 1.0f, 0.2f, 0.0f, nullptr);
     ASSERT_EQ(f.m.particlesToMove.size(), 8u);
     EXPECT_EQ(f.Rend(7).color(), engine::Color::white());
-    EXPECT_EQ(f.Rend(7).sprite()->name(), "Particle_Leaf");
+    EXPECT_EQ(f.Rend(7).sprite(), nullptr);  // the template's own: none
     f.m.MassSpawnParticles(0, at, 1.0f, 0.2f, 0.0f, nullptr);
     EXPECT_EQ(f.m.particlesToMove.size(), 8u);
 }
