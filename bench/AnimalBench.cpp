@@ -10,11 +10,17 @@
 #include "bench/AllocationCounter.h"
 #include "bench/PlantedFarm.h"
 #include "engine/content/Content.h"
+#include "engine/core/Layers.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/farm/Pasture.h"
+#include "game/interface/Journal.h"
+#include "game/save/HolderOfAllThingsGlorious.h"
+#include "game/save/SaveManager.h"
+#include "game/save/SaveSystem.h"
+#include "game/scene/WorkerTemplate.h"
 #include "game/shared/AnimalData.h"
 #include "game/shared/BuildingData.h"
 #include "game/world/Animal.h"
@@ -46,15 +52,25 @@ struct AnimalFarm {
 
     AnimalFarm() {
         engine::Scene& scene = farm.world.scene();
+        // The pointer's layer the animal templates are on, as the farm scene names it.
+        engine::Layers::SetName(kWorkerLayer, "Interactibles");
         for (engine::CircleCollider* c : scene.FindAll<engine::CircleCollider>(true)) c->object().RemoveComponentImmediate(*c);
         Manager& m = *farm.m;
         m.SetEnabled(false);
+        m.started = true;
         farm.AddPathsAndStorage(storageRecord);
         m.debugTilemap = m.farmTilemap;
         engine::SceneObject& cameraOb = scene.CreateObject("Main Camera");
         cameraOb.SetTag("MainCamera");
         cameraOb.AddComponent<engine::Camera>();
         m.prefabBugFood = BenchBugFood();
+        // The statistics of brushed plants go through the journal to the save records, as on the
+        // farm (without them every count searches the scene).
+        scene.CreateObject("Journal").AddComponent<Journal>();
+        engine::SceneObject& saveOb = scene.CreateObject("SaveManager");
+        saveOb.AddComponent<HolderOfAllThingsGlorious>();
+        saveOb.AddComponent<SaveSystem>();
+        saveOb.AddComponent<SaveManager>();
 
         Pasture& pasture = scene.CreateObject("Pasture").AddComponent<Pasture>();
         pasture.bottomLeft = engine::Vec2i(20, 20);
@@ -126,23 +142,31 @@ void BM_BugFood_Scan(benchmark::State& state) {
 }
 BENCHMARK(BM_BugFood_Scan)->Unit(benchmark::kMicrosecond);
 
-// One call of a sampler on a farm with 40 dirt cells: 0 the grid, 1 a pasture, 2 the dirt's box
-// (which finds the box anew each call), 3 off the view.
+// One call of a sampler on a farm with 40 dirt cells: 0 the grid, 1 a pasture, 2 the dirt's box,
+// 3 off the view; 4 the dirt's box found anew each call (as after every change of soil).
 void BM_RandomPoint(benchmark::State& state) {
     AnimalFarm f;
     Manager& m = *f.farm.m;
     for (int x = 0; x < kSide; ++x)
         for (int y = 0; y < kSide; ++y) m.GetFarmTileAt(x, y)->isDirt = x < 8 && y < kDirtCells / 8;
+    // The soil changed: the next draw of the dirt's box scans the grid (BM_BugFood_Scan's cost),
+    // the rest reuse it until soil changes again.
+    m.farmAreaStale = true;
     const Pasture& pasture = *m.pastures[0];
     for (auto _ : state) {
         switch (state.range(0)) {
             case 0: benchmark::DoNotOptimize(m.GetRandomPointInPlotmereArea()); break;
             case 1: benchmark::DoNotOptimize(m.GetRandomPointInPastureArea(pasture)); break;
             case 2: benchmark::DoNotOptimize(m.GetRandomPointInPlotArea(true, engine::Vec3i())); break;
-            default: benchmark::DoNotOptimize(m.GetOffScreenPosition()); break;
+            case 3: benchmark::DoNotOptimize(m.GetOffScreenPosition()); break;
+            case 4:
+                m.farmAreaStale = true;
+                benchmark::DoNotOptimize(m.GetRandomPointInPlotArea(true, engine::Vec3i()));
+                break;
+            default: break;
         }
     }
 }
-BENCHMARK(BM_RandomPoint)->ArgName("sampler")->DenseRange(0, 3)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_RandomPoint)->ArgName("sampler")->DenseRange(0, 4)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -571,6 +571,8 @@ public:
     engine::Vec2 farmAreaYBounds;
     // The last CalculateFarmArea met a dirt cell.
     bool farmAreaFound = false;
+    // Set where soil is made or taken away: the dirt area is found anew at the next draw.
+    bool farmAreaStale = true;
 
     // ------------------------------------------------------------------ called by harvesting and the forest, built later
 

@@ -544,6 +544,7 @@ void Manager::RemoveFarmTile(FarmTileData& data, const BuildingData* build, bool
     data.isWatered = false;
     data.isWeed = false;
     data.isDirt = false;
+    farmAreaStale = true;
     data.isPlanted = false;
     data.currentlyTargeted = false;
     data.checkedFarm = false;

@@ -96,6 +96,7 @@ void Manager::SetTiles() {
             record->valuesSet = true;
             record->tilePos = engine::Vec2i(x, y);
             record->isDirt = IsTile(tile, farm_Watered) || IsTile(tile, farm_Unwatered);
+            farmAreaStale = true;
             record->locked = IsTile(tile, forest);
             record->isWaterTile = IsTile(tile, pond);
             record->isWatered = IsTile(tile, farm_Watered);

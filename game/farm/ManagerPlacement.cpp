@@ -284,6 +284,7 @@ bool Manager::PlaceBuilding(FarmTileData& tile, const BuildingData* buildToPlace
                     }
                 }
                 tile.isDirt = true;
+                farmAreaStale = true;
             } else {
                 if (buildToPlace == watertileRef) {
                     tile.isWaterTile = true;
@@ -291,6 +292,7 @@ bool Manager::PlaceBuilding(FarmTileData& tile, const BuildingData* buildToPlace
                         waterTiles.push_back(record);
                     // Water is no soil: nothing grows in it and no rain waters it.
                     tile.isDirt = false;
+                    farmAreaStale = true;
                     tile.isWatered = false;
                     if (tile.isFertilized || tile.fertilizerData) {
                         tile.isFertilized = false;

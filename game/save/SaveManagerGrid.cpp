@@ -389,4 +389,5 @@ void SaveManager::RestoreGrid(Manager& manager, const SaveObject& record, float 
     // A cell whose restore failed as a whole gets the bare record its tiles show, so the farm
     // has no hole in it that the next save would write as nothing.
     manager.SetTiles();
+    manager.farmAreaStale = true;
 }

@@ -50,6 +50,7 @@ const Vec2 kTileSize(240.0f, 330.0f);
 constexpr float kTileTop = -200.0f;
 constexpr float kTileStep = 260.0f;
 const engine::Color kText(0.965f, 0.945f, 0.890f, 1.0f);
+const engine::Color kTypedText(0.118f, 0.086f, 0.149f, 1.0f);
 
 engine::Image& Picture(SceneObject& parent, const char* name, Vec2 at, Vec2 size, const char* sprite) {
     auto& image = UiRect(parent, name, at, size).object().AddComponent<engine::Image>();
@@ -87,6 +88,7 @@ engine::InputField& NameField(SceneObject& parent, const char* name, Vec2 at, Ve
     auto& field = back.object().AddComponent<engine::InputField>();
     engine::RichText& text = Text(back.object(), "Text", Vec2(0.0f, 0.0f), Vec2(size.x - 20.0f, size.y - 8.0f), fontSize, nullptr);
     text.SetRichText(false);
+    text.SetColor(kTypedText);
     field.SetTextComponent(&text);
     return field;
 }
@@ -117,6 +119,15 @@ engine::Template AnimalRowTemplate(Manager& m) {
     });
 }
 
+// True for a row, and for a tile whose animal is unlocked.
+bool TileUnlocked(const Manager& m, const SceneObject& tile) {
+    for (const Manager::UnlockAnimal& t : m.animalPurchaseTiles) {
+        if (t.animalPurchaseTileToEnable.Get() != &tile) continue;
+        return std::find(m.unlockedAnimals.begin(), m.unlockedAnimals.end(), t.animalToCheck) != m.unlockedAnimals.end();
+    }
+    return true;
+}
+
 // One purchase tile: the animal, its name and its price; a click buys it.
 void PurchaseTile(SceneObject& list, int index, const AnimalPurchaseData& data, Manager& m, DeliveryHolder* holder) {
     const float x = kTileStep * (static_cast<float>(index) + 0.5f) + 20.0f;
@@ -138,6 +149,24 @@ void PurchaseTile(SceneObject& list, int index, const AnimalPurchaseData& data, 
     m.animalPurchaseTiles.push_back(Manager::UnlockAnimal{AnimalData::ForTemplate(data.prefabAnimal.name()),
                                                           engine::Ref<SceneObject>(tile.object())});
     tile.object().SetActive(false);
+}
+
+// The list moves up by the scroll value's share of the range. It has no mask: what lies outside
+// the view is hidden.
+void ScrollAnimalList(Manager& m, float value) {
+    auto* list = m.animalMenuScrollable ? RectTransform::AsRectTransform(*m.animalMenuScrollable) : nullptr;
+    if (!list) return;
+    const float offset = std::clamp(value, 0.0f, 1.0f) * std::max(0.0f, m.animalMenuScrollbar.maxHeight);
+    list->SetAnchoredPosition(Vec2(0.0f, offset));
+    for (int i = 0; i < list->childCount(); ++i) {
+        engine::Transform& child = list->GetChild(i);
+        const RectTransform* rect = RectTransform::AsRectTransform(child);
+        if (!rect) continue;
+        const float top = rect->anchoredPosition().y + rect->sizeDelta().y * 0.5f + offset;
+        const float bottom = top - rect->sizeDelta().y;
+        // A tile also stays hidden while its animal is locked.
+        child.object().SetActive(top <= 0.5f && bottom >= -kListSize.y - 0.5f && TileUnlocked(m, child.object()));
+    }
 }
 
 void AnimalMenu(SceneObject& canvas, Manager& m, std::span<const AnimalPurchaseData* const> purchases,
@@ -163,9 +192,7 @@ void AnimalMenu(SceneObject& canvas, Manager& m, std::span<const AnimalPurchaseD
     engine::Image& handle = Picture(track.object(), "Handle", Vec2(0.0f, 0.0f), Vec2(20.0f, 120.0f), "ui_shopScrollHandle");
     scrollbar.SetHandleRect(static_cast<RectTransform*>(&handle.transform()));
     scrollbar.onValueChanged.AddListener([self = engine::Ref<Manager>(m)](float v) {
-        Manager* mm = self.Get();
-        auto* list = mm ? dynamic_cast<RectTransform*>(mm->animalMenuScrollable.Get()) : nullptr;
-        if (list) list->SetAnchoredPosition(Vec2(0.0f, std::clamp(v, 0.0f, 1.0f) * std::max(0.0f, mm->animalMenuScrollbar.maxHeight)));
+        if (Manager* mm = self.Get()) ScrollAnimalList(*mm, v);
     });
     m.animalMenuScrollSet = engine::Ref<engine::Scrollbar>(scrollbar);
     panel.SetActive(false);
@@ -174,12 +201,12 @@ void AnimalMenu(SceneObject& canvas, Manager& m, std::span<const AnimalPurchaseD
 // The name pop-up: its first child the body that wobbles, whose first child is the title above
 // the field.
 void NamePopup(SceneObject& canvas, Manager& m) {
-    SceneObject& panel = UiRect(canvas, "AnimalNamePopup", Vec2(0.0f, 120.0f), Vec2(0.0f, 0.0f)).object();
-    engine::Image& body = Picture(panel, "Body", Vec2(0.0f, 0.0f), Vec2(720.0f, 300.0f), "ui_animalNamePopup");
+    SceneObject& panel = UiRect(canvas, "AnimalNamePopup", Vec2(0.0f, 330.0f), Vec2(0.0f, 0.0f)).object();
+    engine::Image& body = Picture(panel, "Body", Vec2(0.0f, 0.0f), Vec2(660.0f, 240.0f), "ui_shopPanel");
     body.object().AddComponent<UIEnhancements>();
-    engine::RichText& title = Text(body.object(), "Title", Vec2(0.0f, 70.0f), Vec2(660.0f, 130.0f), 40.0f, nullptr);
+    engine::RichText& title = Text(body.object(), "Title", Vec2(0.0f, 45.0f), Vec2(600.0f, 110.0f), 36.0f, nullptr);
     title.SetWordWrapping(true);
-    engine::InputField& field = NameField(body.object(), "NameField", Vec2(0.0f, -70.0f), Vec2(560.0f, 80.0f), 40.0f);
+    engine::InputField& field = NameField(body.object(), "NameField", Vec2(0.0f, -60.0f), Vec2(520.0f, 70.0f), 36.0f);
     field.onSelect.AddPersistentListener(m, "SelectAnimalName");
     field.onDeselect.AddPersistentListener(m, "DeselectAnimalName");
     field.onValueChanged.AddPersistentListener(m, "ChangeAnimalName");

@@ -209,6 +209,8 @@ bool Manager::AddAnimalSlot(Animal* animal, const std::string& passInName) {
     if (engine::Slider* growth = animal->growthSlider.Get()) growth->SetValue(animal->animalGrowth);
     animal->CheckGrowth();
     row.SetActive(true);
+    // The list lays itself out again through its scrollbar (rows beyond its view hide).
+    if (engine::Scrollbar* bar = animalMenuScrollSet.Get()) bar->onValueChanged.Invoke(bar->value());
     return true;
 }
 

@@ -55,10 +55,12 @@ void Manager::CalculateFarmArea() {
     farmAreaXBounds = engine::Vec2(static_cast<float>(minX), static_cast<float>(maxX) + 1.0f);
     farmAreaYBounds = engine::Vec2(static_cast<float>(minY), static_cast<float>(maxY) + 1.0f);
     farmAreaFound = found;
+    farmAreaStale = false;
 }
 
 engine::Vec3i Manager::GetRandomPointInPlotArea(bool /*close*/, engine::Vec3i /*currentPos*/) {
-    CalculateFarmArea();
+    // The grid is scanned only after soil changed.
+    if (farmAreaStale) CalculateFarmArea();
     // Without dirt the box is the far-off sentinel: stay on the grid instead.
     if (!farmAreaFound) return GetRandomPointInPlotmereArea();
     const float x = engine::Random::Range(farmAreaXBounds.x - 1.0f, farmAreaXBounds.y + 1.0f);

@@ -14,6 +14,7 @@
 #include "game/shared/AnimalData.h"
 #include "game/shared/AnimalPurchaseData.h"
 #include "tests/game/TempContent.h"
+#include "tests/game/TinyFarm.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ std::string HenForSale(const std::string& field, const std::string& value) {
 }  // namespace
 
 TEST(AnimalRecords, TheHenLoads) {
+    TinyFarm farm;  // the scene's layers, which the templates are on
     TempContent c;
     WriteHen(c);
     c.Write("AnimalPurchases", "00 Chicken", kHenForSale);
@@ -71,6 +73,7 @@ TEST(AnimalRecords, TheHenLoads) {
 }
 
 TEST(AnimalRecords, ABadRecordIsRefusedNamingItsFileAndField) {
+    TinyFarm farm;  // the scene's layers, which the templates are on
     struct Case {
         const char* what;
         const char* folder;

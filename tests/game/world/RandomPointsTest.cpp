@@ -2,6 +2,9 @@
 // and spawn points just outside the view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/content/Content.h"
 #include "engine/math/Random.h"
 #include "engine/math/ScriptedRandom.h"
 #include "engine/math/Vec3i.h"
@@ -9,6 +12,7 @@
 #include "game/farm/FarmTileData.h"
 #include "game/farm/Manager.h"
 #include "game/farm/Pasture.h"
+#include "game/shared/BuildingData.h"
 #include "tests/game/TinyFarm.h"
 
 using engine::Vec3i;
@@ -28,6 +32,14 @@ void DirtOnly(Manager& m, std::initializer_list<engine::Vec2i> cells) {
         if (tile) tile->isDirt = false;
     }
     for (const engine::Vec2i c : cells) m.GetFarmTileAt(c.x, c.y)->isDirt = true;
+    m.farmAreaStale = true;
+}
+
+// The furthest cell right that 400 draws of the dirt area reach.
+int FurthestRight(Manager& m) {
+    int x = -100;
+    for (int i = 0; i < 400; ++i) x = std::max(x, m.GetRandomPointInPlotArea(true, Vec3i()).x);
+    return x;
 }
 
 }  // namespace
@@ -88,6 +100,23 @@ TEST(RandomPoints, NoDirtKeepsTheSentinelButDrawsOnTheGrid) {
             ASSERT_TRUE(p.x >= 0 && p.x <= 7 && p.y >= 0 && p.y <= 5 && p.z == 0) << p.x << "," << p.y;
         }
     }
+}
+
+TEST(RandomPoints, TheDirtAreaIsFoundAnewOnceSoilIsLaidOrTakenAway) {
+    TinyFarm farm;
+    Manager& m = farm.manager();
+    // The tiny farm's soil is cells 2 and 3 of its row: draws reach x 5 at most.
+    EXPECT_EQ(FurthestRight(m), 5);
+    // A bag of dirt on the far side of the clearing widens the area.
+    const BuildingData* dirt = engine::Content::Shared().Find<BuildingData>("Buildings", "Bag of Dirt");
+    ASSERT_NE(dirt, nullptr);
+    m.PlaceBuilding(*m.GetFarmTileAt(6, 4), dirt, true, true);
+    ASSERT_TRUE(m.GetFarmTileAt(6, 4)->isDirt);
+    EXPECT_EQ(FurthestRight(m), 8);
+    // Taken away again, the area shrinks back.
+    m.RemoveFarmTile(*m.GetFarmTileAt(6, 4), dirt, false);
+    ASSERT_FALSE(m.GetFarmTileAt(6, 4)->isDirt);
+    EXPECT_EQ(FurthestRight(m), 5);
 }
 
 TEST(RandomPoints, OffScreenPointsNeverLieInTheView) {
