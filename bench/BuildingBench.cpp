@@ -14,7 +14,7 @@
 #include "engine/platform/App.h"
 #include "game/farm/Manager.h"
 #include "game/save/SaveManager.h"
-#include "bench/OwnedFarmScene.h"
+#include "bench/OwnedBenchFarm.h"
 #include "game/shared/BuildingData.h"
 #include "game/shared/PlantData.h"
 
@@ -23,25 +23,10 @@ namespace {
 constexpr int kSide = 200;
 constexpr int kBatch = 1000;
 
-class OwnedFarm {
+class OwnedFarm : public OwnedBenchFarm {
 public:
-    OwnedFarm() : dir_(std::filesystem::temp_directory_path() / "tillfolk-buildingbench") {
-        std::filesystem::create_directories(dir_);
-        Manager::ResetStatics();
-        SaveManager::saving = false;
-        engine::Random::InitState(1);
-        engine::App::SetDataDir(dir_.string());
-        world_.LoadScene(OwnedFarmScene(kSide));
-        world_.StepFrames(30);
-        m().SetGoldCurrency(1 << 30);
-    }
-    ~OwnedFarm() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
+    OwnedFarm() : OwnedBenchFarm("tillfolk-buildingbench", kSide, 30, 1.0 / 60.0) { m().SetGoldCurrency(1 << 30); }
 
-    Manager& m() { return *world_.scene().FindFirst<Manager>(); }
-    engine::TestWorld& world() { return world_; }
     // Cell i of the batch, clear of the starting dirt, pond and market in the corner.
     std::shared_ptr<Manager::FarmTileData> Cell(int i) { return m().GetFarmTileAt(20 + i % 100, 20 + i / 100); }
     static const BuildingData* Rec(const char* name) { return engine::Content::Shared().Find<BuildingData>("Buildings", name); }
@@ -59,8 +44,6 @@ public:
     }
 
 private:
-    std::filesystem::path dir_;
-    engine::TestWorld world_;
 };
 
 OwnedFarm& Farm() {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
-#include "bench/OwnedFarmScene.h"
+#include "bench/OwnedBenchFarm.h"
 #include "engine/content/Content.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -67,16 +67,9 @@ std::vector<ItemHeld> Held(const Item* item, int count) {
     return std::vector<ItemHeld>(static_cast<std::size_t>(count), one);
 }
 
-class MachineFarm {
+class MachineFarm : public OwnedBenchFarm {
 public:
-    MachineFarm() : dir_(std::filesystem::temp_directory_path() / "tillfolk-machinebench") {
-        std::filesystem::create_directories(dir_);
-        Manager::ResetStatics();
-        SaveManager::saving = false;
-        engine::Random::InitState(1);
-        engine::App::SetDataDir(dir_.string());
-        world_.LoadScene(OwnedFarmScene(kSide));
-        world_.StepFrames(30, kStep);
+    MachineFarm() : OwnedBenchFarm("tillfolk-machinebench", kSide, 30, kStep) {
         Manager& mm = m();
         mm.SetGoldCurrency(1 << 30);
         for (const auto& g : mm.littleGuys)
@@ -143,12 +136,6 @@ public:
         mm.SetEnabled(false);
         world_.StepFrames(50, kStep);
     }
-    ~MachineFarm() {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
-    Manager& m() { return *world_.scene().FindFirst<Manager>(true); }
     std::shared_ptr<Manager::FarmTileData> Cell(int x, int y) { return m().GetFarmTileAt(x, y); }
 
     // Only the kinds listed stand on the farm.
@@ -196,8 +183,6 @@ private:
     }
     void Add(Kind k, engine::SceneObject& ob) { of_[static_cast<int>(k)].push_back(&ob); }
 
-    std::filesystem::path dir_;
-    engine::TestWorld world_;
     std::vector<engine::SceneObject*> of_[5];
     std::vector<std::pair<int, int>> droneCells_;
     std::shared_ptr<Manager::InventoryItem> seeds_;

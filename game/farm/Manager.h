@@ -145,7 +145,8 @@ public:
         engine::Ref<engine::Transform> trans;
         engine::Ref<engine::Transform> shadowTrans;
         engine::Ref<engine::SpriteRenderer> rend;
-        SpringValue leafRotate;
+        // Made on the particle's first move.
+        std::optional<SpringValue> leafRotate;
         float extraSpeedAddX = 0.0f;
         float extraSpeedAddY = 0.0f;
         bool swapLayer = false;
@@ -1059,6 +1060,27 @@ public:
     virtual void internalNameConfirm();
     // Puts the animal into the first pasture holding (x, y), or takes it out of its pasture.
     virtual void CheckIfInPasture(Animal* animal, engine::Vec2 animalPos);
+
+    // ------------------------------------------------------------------ sprite particles (world/ManagerParticles.cpp)
+
+    // The first inactive particle of the pool, made visible at pos (usedOld, its index), or a new
+    // object from particleTemplate (usedOld false). Without a template the pool cannot grow:
+    // nullptr, logged once.
+    engine::SceneObject* GetParticle(engine::Vec3 pos, bool& usedOld, int& index);
+    // particleAmount leaves around pos within radius, in the plant's colours and sprites (white,
+    // none, without a plant).
+    virtual void MassSpawnParticles(int particleAmount, engine::Vec3 pos, float height, float radius, float velocity,
+                                    const PlantData* dataRef);
+    // A falling leaf: a sprite with its shadow as first child, drawn on "Hovering" while aloft.
+    engine::Template particleTemplate;
+    bool particleTemplateMissingLogged = false;
+
+    // ------------------------------------------------------------------ ambient creatures (world/ManagerCreatures.cpp)
+
+    float butterflyTimer = 0.0f;
+    engine::Template prefabButterfly;
+    // Never emptied: a butterfly stays for the rest of the scene.
+    std::vector<engine::Ref<engine::SceneObject>> spawnedButterflies;
 
     // ------------------------------------------------------------------ animals at run time (world/ManagerAnimals.cpp)
 
@@ -2133,9 +2155,6 @@ public:
     // ---- wind: the wind model the menu forest's turn caches (world/ManagerWind.cpp) ----
     engine::Ref<WindSystem> windSystem;
     bool windSystemSet = false;
-    // ---- waiting for the ambient creatures: sprite particles around a plant in its colours ----
-    virtual void MassSpawnParticles(int particleAmount, engine::Vec3 pos, float height, float radius, float velocity,
-                                    const PlantData* dataRef);
 
 private:
     // The selected-item box's count text, built in place each frame (its room is kept).

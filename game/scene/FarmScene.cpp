@@ -3,6 +3,7 @@
 #include "game/scene/BuildingCatalogue.h"
 #include "game/scene/AreaToolsScene.h"
 #include "game/scene/AnimalScene.h"
+#include "game/scene/CreatureScene.h"
 #include "game/scene/BuildingScene.h"
 #include "game/scene/FarmContent.h"
 #include "game/scene/FarmPointer.h"
@@ -577,6 +578,9 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
 
     // ---- the animal species, bug food and the growing-up burst.
     BuildAnimals(scene, m);
+
+    // ---- the falling leaves, the wind, butterflies, crows and frogs.
+    BuildCreatures(scene, m, l);
 
     // ---- saving: the tile index table, the fertiliser kinds, the saving icon and the quit saver.
     BuildSaveScene(scene);

@@ -1,9 +1,11 @@
 // Manager: Ambient creatures and creature food.
-// Stub bodies do nothing until their feature is built; the feature replaces them here.
+#include "engine/core/Errors.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
 #include "game/farm/CellSpan.h"
 #include "game/farm/FarmTileData.h"
@@ -12,6 +14,9 @@
 
 namespace {
 constexpr float kBugFoodEvery = 15.0f;
+constexpr int kPlantsPerButterfly = 9;
+constexpr float kButterflyMinScale = 0.9f;
+constexpr float kButterflyMaxScale = 1.1f;
 }  // namespace
 
 void Manager::Update_AnimalBugFoodSpawning(float delta) {
@@ -32,4 +37,16 @@ void Manager::Update_AnimalBugFoodSpawning(float delta) {
     });
 }
 
-void Manager::Update_ButterflySpawnHandler(float /*delta*/) {}
+void Manager::Update_ButterflySpawnHandler(float delta) {
+    butterflyTimer += delta;
+    if (butterflyTimer < butterflySpawnRate) return;
+    butterflyTimer = 0.0f;
+    if (static_cast<int>(spawnedButterflies.size()) >= static_cast<int>(allPlants.size()) / kPlantsPerButterfly) return;
+    if (!prefabButterfly.IsValid()) throw engine::MissingReference("prefabButterfly");
+    engine::SceneObject& ob = scene().Instantiate(prefabButterfly, GetOffScreenPosition(), engine::Quaternion::identity());
+    const float scale = engine::Random::Range(kButterflyMinScale, kButterflyMaxScale);
+    ob.transform().SetLocalScale(engine::Vec3(scale, scale, scale));
+    if (auto* r = ob.GetComponent<engine::SpriteRenderer>())
+        r->SetColor(engine::Color::HSVToRGB(engine::Random::Range(0.0f, 1.0f), 1.0f, 1.0f));
+    spawnedButterflies.emplace_back(ob);
+}

@@ -12,7 +12,6 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/render/Tilemap.h"
-#include "game/farm/CellSpan.h"
 #include "game/farm/FarmTileData.h"
 #include "game/farm/Manager.h"
 #include "game/world/AudioManager.h"

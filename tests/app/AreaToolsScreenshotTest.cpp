@@ -96,7 +96,9 @@ protected:
             };
             outline_ = at(-4.1f, -1.0f);
             popup_ = at(-2.5f, -0.5f + 0.6f);
-            mark_ = at(0.5f - 0.125f, 1.8f + 0.3f);
+            // The mark's middle: its tip sits a pixel higher or lower as the crop under it
+            // stood when the mark was made.
+            mark_ = at(0.5f - 0.125f, 1.8f + 0.5f);
             post_ = at(-5.5f, 2.5f);
         }
         engine::Content::Shared().Clear();

@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "engine/backend/sdl/SdlDrawContext.h"
+#include "engine/backend/sdl/SdlShaderDrawers.h"
+#include "engine/core/Time.h"
+#include "engine/render/Material.h"
 #include "engine/backend/sdl/SdlWorldDrawer.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -134,6 +137,22 @@ void SdlCanvasDrawer::DrawImage(const Image& image, const UiDrawItem& item, cons
     }
     const SDL_FPoint pos[4] = {corner(fx0, fy0), corner(fx0, fy1), corner(fx1, fy1), corner(fx1, fy0)};
     if (!ctx_.OnScreen(pos, 4)) return;
+    if (const Material* mat = image.material().get(); SdlShaderDrawers::Find(mat)) {
+        SdlShadedQuad q;
+        std::copy(pos, pos + 4, q.pos);
+        q.tint = c;
+        q.tint.a *= item.alpha;
+        float u0 = 0, vt = 0, u1 = 1, vb = 1;
+        if (sprite && !ctx_.SpriteTexture(*sprite, q.texture, u0, vt, u1, vb)) return;
+        const float ua = u0 + (u1 - u0) * fx0, ub = u0 + (u1 - u0) * fx1;
+        const float va = vb + (vt - vb) * fy0, vc = vb + (vt - vb) * fy1;
+        q.uv[0] = {ua, va};
+        q.uv[1] = {ua, vc};
+        q.uv[2] = {ub, vc};
+        q.uv[3] = {ub, va};
+        SdlShaderDrawers::TryDraw(ctx_, q, mat, Time::time());
+        return;
+    }
     if (sprite) {
         const SDL_Color cols[4] = {col, col, col, col};
         ctx_.DrawSpriteQuad(*sprite, pos, cols, fx0, fy0, fx1, fy1);
@@ -223,6 +242,16 @@ void SdlCanvasDrawer::DrawRawImage(const RawImage& image, const UiDrawItem& item
     const float u0 = uv.x, u1 = uv.x + uv.width;
     const float vb = 1.0f - uv.y, vt = 1.0f - (uv.y + uv.height);
     const SDL_FPoint uvs[4] = {{u0, vb}, {u0, vt}, {u1, vt}, {u1, vb}};
+    if (const Material* mat = image.material().get(); SdlShaderDrawers::Find(mat)) {
+        SdlShadedQuad q;
+        std::copy(pos, pos + 4, q.pos);
+        std::copy(uvs, uvs + 4, q.uv);
+        q.texture = tex;
+        q.tint = c;
+        q.tint.a *= item.alpha;
+        SdlShaderDrawers::TryDraw(ctx_, q, mat, Time::time());
+        return;
+    }
     ctx_.DrawTextureQuad(tex, pos, uvs, col);
 }
 

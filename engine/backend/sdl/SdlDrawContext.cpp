@@ -65,12 +65,10 @@ bool SdlDrawContext::SpriteTexture(const Sprite& sprite, SDL_Texture*& texture, 
     return true;
 }
 
-void SdlDrawContext::DrawSprite(const Sprite& sprite, const Matrix4x4& m, bool flipX, bool flipY, Color tint) {
-    if (tint.a <= 0.0f) return;
-    SDL_Texture* tex = nullptr;
+bool SdlDrawContext::SpriteQuad(const Sprite& sprite, const Matrix4x4& m, bool flipX, bool flipY, SDL_FPoint pos[4],
+                                SDL_FPoint uv[4], SDL_Texture*& tex, bool* opaque) {
     float u0, vt, u1, vb;
-    bool opaque = false;
-    if (!SpriteTexture(sprite, tex, u0, vt, u1, vb, &opaque)) return;
+    if (!SpriteTexture(sprite, tex, u0, vt, u1, vb, opaque)) return false;
     const float ppu = sprite.pixelsPerUnit();
     const Rect& r = sprite.rect();
     const Vec2& p = sprite.pivot();
@@ -93,11 +91,25 @@ void SdlDrawContext::DrawSprite(const Sprite& sprite, const Matrix4x4& m, bool f
     // Corners on whole pixels: SDL draws an upright textured quad as a copy into a rectangle
     // whose position and size it truncates, which left a gap of one pixel between neighbouring
     // tiles at scales where their edges fall between pixels. Shared corners round alike.
-    SDL_FPoint pos[4] = {Project(m, {x0, y0, 0}), Project(m, {x0, y1, 0}), Project(m, {x1, y1, 0}),
-                         Project(m, {x1, y0, 0})};
-    for (SDL_FPoint& p : pos) p = {std::round(p.x), std::round(p.y)};
+    pos[0] = Project(m, {x0, y0, 0});
+    pos[1] = Project(m, {x0, y1, 0});
+    pos[2] = Project(m, {x1, y1, 0});
+    pos[3] = Project(m, {x1, y0, 0});
+    for (int i = 0; i < 4; ++i) pos[i] = {std::round(pos[i].x), std::round(pos[i].y)};
+    uv[0] = {u0, vb};
+    uv[1] = {u0, vt};
+    uv[2] = {u1, vt};
+    uv[3] = {u1, vb};
+    return true;
+}
+
+void SdlDrawContext::DrawSprite(const Sprite& sprite, const Matrix4x4& m, bool flipX, bool flipY, Color tint) {
+    if (tint.a <= 0.0f) return;
+    SDL_Texture* tex = nullptr;
+    bool opaque = false;
+    SDL_FPoint pos[4], uv[4];
+    if (!SpriteQuad(sprite, m, flipX, flipY, pos, uv, tex, &opaque)) return;
     if (!OnScreen(pos, 4)) return;
-    const SDL_FPoint uv[4] = {{u0, vb}, {u0, vt}, {u1, vt}, {u1, vb}};
     const SDL_Color c = ToSdl(tint);
     // Opaque pixels need no blending, and copying is several times faster in software.
     batch_.Use(tex, opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

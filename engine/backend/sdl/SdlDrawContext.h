@@ -39,6 +39,11 @@ public:
     // tells whether the texture has no transparent pixel.
     bool SpriteTexture(const Sprite& sprite, SDL_Texture*& texture, float& u0, float& vTop, float& u1,
                        float& vBottom, bool* opaque = nullptr);
+    // The pixel corners (bottom-left, top-left, top-right, bottom-right, on whole pixels),
+    // texture and coordinates of a sprite at its pivot through the matrix, mirrored by the
+    // flips. False when there is nothing to draw it with.
+    bool SpriteQuad(const Sprite& sprite, const Matrix4x4& localToPixel, bool flipX, bool flipY, SDL_FPoint pos[4],
+                    SDL_FPoint uv[4], SDL_Texture*& texture, bool* opaque = nullptr);
     // A sprite at its pivot through the matrix, mirrored by the flips, tinted.
     void DrawSprite(const Sprite& sprite, const Matrix4x4& localToPixel, bool flipX, bool flipY, Color tint);
     // A sprite stretched over a quad (bottom-left, top-left, top-right, bottom-right), showing

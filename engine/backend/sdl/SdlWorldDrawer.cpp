@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/backend/sdl/SdlDrawContext.h"
+#include "engine/backend/sdl/SdlShaderDrawers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -12,6 +13,7 @@
 #include "engine/effects/LineRenderer.h"
 #include "engine/math/Quaternion.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
@@ -113,6 +115,14 @@ void SdlWorldDrawer::DrawSprite(SpriteRenderer& r) {
     const SpritePtr& sprite = r.sprite();
     if (!sprite) return;
     const Matrix4x4 m = worldToPixel_ * r.transform().localToWorldMatrix();
+    if (const Material* mat = r.sharedMaterial().get(); SdlShaderDrawers::Find(mat)) {
+        SdlShadedQuad q;
+        q.tint = r.color();
+        if (ctx_.SpriteQuad(*sprite, m, r.flipX(), r.flipY(), q.pos, q.uv, q.texture) && ctx_.OnScreen(q.pos, 4))
+            SdlShaderDrawers::TryDraw(ctx_, q, mat, Time::time());
+        ++sprites;
+        return;
+    }
     const SpriteMaskInteraction mi = r.maskInteraction();
     if (mi == SpriteMaskInteraction::None) {
         ctx_.DrawSprite(*sprite, m, r.flipX(), r.flipY(), r.color());

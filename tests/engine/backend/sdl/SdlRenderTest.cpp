@@ -19,6 +19,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Grid.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRegistry.h"
@@ -501,6 +503,49 @@ TEST_F(SdlRenderTest, AWorldTextDrawsAtItsPlaceInTheWorld) {
         world.StepFrame();
     }
     SdlFontLibrary::Uninstall();
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// A liquid material over a sprite, filled to `level` with opaque blue, without waves or bubbles.
+std::shared_ptr<Material> Liquid(float level) {
+    auto mat = std::make_shared<Material>(Shader::Find(Shader::kLiquid));
+    mat->SetFloat("_FillLevel", level);
+    mat->SetColor("_LiquidColor", Color::blue());
+    mat->SetFloat("_LiquidAlpha", 1.0f);
+    mat->SetFloat("_SpriteAlpha", 1.0f);
+    mat->SetFloat("_WaveAmplitude", 0.0f);
+    mat->SetFloat("_BubbleCount", 0.0f);
+    return mat;
+}
+
+TEST_F(SdlRenderTest, ALiquidMaterialFillsTheSpriteUpToItsLevel) {
+    // World: an 8-unit red square (80 pixels, 10..90) half full.
+    SpriteRenderer& jar = AddSprite("Jar", {0, 0, 0}, Color::red(), 0, 8.0f);
+    jar.SetMaterial(Liquid(0.5f));
+    Render();
+    EXPECT_PRED2(Same, At(50, 20), kBlue) << Show(At(50, 20));  // low in the jar
+    EXPECT_PRED2(Same, At(50, 80), kRed) << Show(At(50, 80));   // above the level
+    // A plain material draws it the plain way.
+    jar.SetMaterial(std::make_shared<Material>(Shader::Find(Shader::kSpriteUnlit)));
+    Render();
+    EXPECT_PRED2(Same, At(50, 20), kRed) << Show(At(50, 20));
+    jar.object().SetActive(false);
+
+    // Interface: a full-screen image a quarter full.
+    auto& canvas = AddOverlayCanvas();
+    auto& panel = AddFullElement(canvas.object(), "Panel");
+    auto& image = panel.AddComponent<Image>();
+    image.SetSprite(unit);
+    image.SetColor(Color::green());
+    image.SetMaterial(Liquid(0.25f));
+    Render();
+    EXPECT_PRED2(Same, At(50, 10), kBlue) << Show(At(50, 10));
+    EXPECT_PRED2(Same, At(50, 50), kGreen) << Show(At(50, 50));
 }
 
 }  // namespace
