@@ -24,6 +24,9 @@
 #include "game/interface/InteractHolder.h"
 #include "game/interface/Translator.h"
 #include "game/production/AutoSeeder.h"
+#include "game/production/Bee.h"
+#include "game/production/Beehive.h"
+#include "game/production/ItemRef.h"
 #include "game/production/CookingPot.h"
 #include "game/production/FishTrap.h"
 #include "game/production/JuiceBarrel.h"
@@ -399,6 +402,150 @@ void BuildAutoSeeder(SceneObject& root) {
     root.AddComponent<InteractHolder>().interactEvent.AddPersistentListener(drone, "EnableUI");
 }
 
+// ---------------------------------------------------------------- beehive
+
+namespace {
+
+struct HoneySpec {
+    PollenType type;
+    const char* item;
+    const char* fill;
+    Color min, max;
+};
+const HoneySpec kHoneys[] = {
+    {PollenType::Base, "honey", "Beehive_Fill_Base", Color(0.95f, 0.7f, 0.2f, 1.0f), Color(1.0f, 0.87f, 0.45f, 1.0f)},
+    {PollenType::Wildflower, "wildflower_honey", "Beehive_Fill_Wildflower", Color(0.75f, 0.5f, 0.85f, 1.0f),
+     Color(0.95f, 0.78f, 0.95f, 1.0f)},
+    {PollenType::Tree, "forest_honey", "Beehive_Fill_Tree", Color(0.55f, 0.32f, 0.12f, 1.0f), Color(0.85f, 0.6f, 0.3f, 1.0f)},
+};
+// Frames bought at most, per level.
+constexpr int kFramesPerLevel[] = {1, 3, 5};
+const char* const kHiveSprites[] = {"Building_Beehive", "Building_LargeBeehive", "Building_GrandBeehive"};
+const char* const kHiveUnlocks[] = {"Large Beehive", "Grand Beehive"};
+constexpr int kBeeOrder = 30;
+
+const engine::Template& BeeTemplate() {
+    static const engine::Template bee("Bee", [](SceneObject& root) {
+        auto& body = root.AddComponent<engine::SpriteRenderer>();
+        body.SetSprite(SpriteNamed("Bee_Body"));
+        body.SetSortingOrder(kBeeOrder);
+        SceneObject& shadowOb = root.CreateChild("Shadow");
+        shadowOb.transform().SetLocalPosition(Vec3(0.0f, -0.3f, 0.0f));
+        auto& shadow = shadowOb.AddComponent<engine::SpriteRenderer>();
+        shadow.SetSprite(SpriteNamed("Bee_Shadow"));
+        shadow.SetSortingOrder(kBeeOrder - 1);
+        auto& buzz = root.AddComponent<engine::AudioSource>();
+        buzz.SetLoop(true);
+        buzz.SetVolume(0.12f);
+        if (AudioManager* audio = AudioManager::instance()) buzz.SetClip(audio->bee_Buzz);
+        auto& b = root.AddComponent<Bee>();
+        b.spriteRenderer = body;
+        b.shadowRenderer = shadow;
+        b.beeBuzz = buzz;
+        b.beeSprites = {SpriteNamed("Bee_Body"), SpriteNamed("Bee_Pollen")};
+    });
+    return bee;
+}
+
+engine::Template HoneyItemTemplate(const Item& item) {
+    return engine::Template("Honey_" + item.Id, [&item](SceneObject& root) { root.AddComponent<ItemRef>().itemRef = &item; });
+}
+
+std::vector<Beehive::HoneyTemplate> HoneyTemplates() {
+    std::vector<Beehive::HoneyTemplate> out;
+    for (const HoneySpec& h : kHoneys) {
+        Beehive::HoneyTemplate t;
+        t.type = h.type;
+        t.templateHoney = HoneyItemTemplate(ItemById(h.item));
+        t.honeyFrameSprite = SpriteNamed(h.fill);
+        t.honeyColorMin = h.min;
+        t.honeyColorMax = h.max;
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+}  // namespace
+
+void BuildBeehive(SceneObject& root) {
+    auto& hive = root.AddComponent<Beehive>();
+    hive.spriteRenderer = Ref<engine::SpriteRenderer>(root.GetComponent<engine::SpriteRenderer>());
+    hive.honeyTemplates = HoneyTemplates();
+    for (const char* s : kHiveSprites) hive.hiveSprites.push_back(SpriteNamed(s));
+    for (const char* b : kHiveUnlocks) hive.unlocksRequired.push_back(engine::Content::Shared().Find<BuildingData>("Buildings", b));
+    hive.beeTemplateObject = BeeTemplate();
+    if (AudioManager* audio = AudioManager::instance()) {
+        hive.beeGoInside = audio->bee_GoInside;
+        hive.beeLeave = audio->bee_Leave;
+    }
+    root.AddComponent<engine::AudioSource>();
+
+    SceneObject& panel = ClickablePanel(root, hive, Vec2(200, 96));
+    TextAt(panel, "Title", Vec2(0, 36), Vec2(190, 20), "ui.beehive.title");
+    TextAt(panel, "Hint", Vec2(0, -38), Vec2(190, 16), "ui.beehive.hint");
+    for (int level = 0; level < 3; ++level) {
+        const std::string name = "Level" + std::to_string(level);
+        SceneObject& levelUi = UiRect(panel, name, Vec2(0, 6), Vec2(190, 36)).object();
+        hive.beeHiveUIs.emplace_back(levelUi);
+        Beehive::AllHoneyFrames frames;
+        const int count = kFramesPerLevel[level];
+        for (int i = 0; i < count; ++i) {
+            const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * 30.0f - 20.0f;
+            engine::Image& frame = ImageAt(levelUi, ("Frame" + std::to_string(i)).c_str(), Vec2(x, 0), Vec2(24, 24), "Beehive_Frame");
+            engine::Image& fill = ImageAt(frame.object(), "Fill", Vec2(0, 0), Vec2(16, 16), "Beehive_Fill_Base");
+            fill.SetType(engine::ImageType::Filled);
+            fill.SetFillAmount(0.0f);
+            frames.frames.push_back({Ref<SceneObject>(frame.object()), Ref<engine::Image>(fill)});
+        }
+        if (level > 0) {
+            engine::Button& add = ButtonAt(levelUi, "AddFrame", Vec2(70, -14), Vec2(70, 14), nullptr, hive, "AddFrame");
+            engine::RichText& label = TextAt(add.object(), "Cost", Vec2(0, 0), Vec2(70, 14), "ui.beehive.addframe");
+            hive.addFrameTexts.emplace_back(*label.object().GetComponent<Translator>());
+            frames.frameAddButton = Ref<SceneObject>(add.object());
+        }
+        hive.honeyFrames.push_back(std::move(frames));
+        // The level-up control slides out beside the level's frames.
+        SceneObject& slide = UiRect(levelUi, "Slide", Vec2(65, 10), Vec2(70, 16)).object();
+        hive.slideUIs.emplace_back(static_cast<RectTransform&>(slide.transform()));
+        if (level < 2) {
+            engine::Button& up = ButtonAt(slide, "LevelUp", Vec2(0, 0), Vec2(70, 14), nullptr, hive, "LevelUP");
+            engine::RichText& label = TextAt(up.object(), "Cost", Vec2(0, 0), Vec2(70, 14), "ui.beehive.levelup");
+            hive.upgradeCostTexts.emplace_back(*label.object().GetComponent<Translator>());
+            hive.slideOutButtons.emplace_back(up.object());
+        }
+        levelUi.SetActive(level == 0);
+    }
+
+    const Bubble bubble = ReadyBubble(root);
+    hive.popupMain = Ref<SceneObject>(*bubble.popup);
+    hive.popupDisplay = Ref<engine::Image>(*bubble.icon);
+}
+
+void CheckBeehive(std::string_view templateName, const Beehive& hive) {
+    const std::string t = "Template " + std::string(templateName) + ": ";
+    for (std::size_t l = 0; l < hive.honeyFrames.size(); ++l) {
+        const std::string at = t + "hive level " + std::to_string(l);
+        const std::size_t n = hive.honeyFrames[l].frames.size();
+        if (n == 0) throw std::runtime_error(at + " has no honey frame");
+        if (l == 0 && hive.honeyFrames[l].frameAddButton) throw std::runtime_error(at + " has a frame control");
+        if (l > 0 && n < hive.honeyFrames[l - 1].frames.size()) throw std::runtime_error(at + " has fewer frames than the level below");
+    }
+    if (hive.honeyFrames.size() < 3) throw std::runtime_error(t + "the hive needs frames for levels 0 to 2");
+    if (hive.hiveSprites.size() < hive.honeyFrames.size()) throw std::runtime_error(t + "the hive has fewer sprites than levels");
+    for (const Beehive::HoneyTemplate& h : hive.honeyTemplates) {
+        const ItemRef* ref = h.templateHoney.IsValid() ? h.templateHoney.GetComponent<ItemRef>() : nullptr;
+        if (!ref || !ref->itemRef) throw std::runtime_error(t + "a honey template names no item");
+    }
+    for (PollenType kind : {PollenType::Base, PollenType::Wildflower, PollenType::Tree}) {
+        const bool has = std::any_of(hive.honeyTemplates.begin(), hive.honeyTemplates.end(),
+                                     [&](const Beehive::HoneyTemplate& h) { return h.type == kind; });
+        if (!has) throw std::runtime_error(t + "pollen kind " + std::to_string(static_cast<int>(kind)) + " has no honey template");
+    }
+    for (std::size_t i = 0; i < hive.unlocksRequired.size(); ++i)
+        if (!hive.unlocksRequired[i])
+            throw std::runtime_error(t + "unlocksRequired[" + std::to_string(i) + "] is no building record");
+}
+
 // ---------------------------------------------------------------- checks
 
 void CheckCompostRecipes(std::string_view templateName, const std::vector<CompostHeap::NeededItems>& recipes,
@@ -465,6 +612,11 @@ void WireMachines(engine::Scene& scene, Manager& m) {
     };
     m.particle_kegSplatter = emitter("KegSplatterParticles", 1.6f);
     m.particle_kegBubbles = emitter("KegBubbleParticles", 0.5f);
+    m.particle_PollenDrop = emitter("PollenDropParticles", 0.2f);
+    m.particle_PollenDrop->main.startColor = Color(0.98f, 0.86f, 0.35f, 1.0f);
+    m.particle_Beehive = emitter("BeehiveParticles", 1.2f);
+    const engine::Template probe("BeehiveCheck", BuildBeehive);
+    CheckBeehive("Beehive", engine::Deref(probe.GetComponent<Beehive>(), "the hive template's Beehive"));
 }
 
 }  // namespace machines

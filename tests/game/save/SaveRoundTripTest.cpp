@@ -95,6 +95,16 @@ TEST(SaveRoundTrip, ASavedFarmComesBackInANewSceneAsItWas) {
                                            [](const R::SaveInventoryInfo& e) { return e.id == std::string("organics"); });
         ASSERT_NE(organics, inventory.end());
         EXPECT_EQ(organics->amount, 2);
+        // The hive's level, pollen and half-full frame.
+        const auto hiveRow = std::find_if(buildings.begin(), buildings.end(),
+                                          [](const R::SaveBuildingInfo& b) { return b.b_Name == std::string("Large Beehive"); });
+        ASSERT_NE(hiveRow, buildings.end());
+        EXPECT_EQ(hiveRow->special_Lvl, 1);
+        EXPECT_EQ(hiveRow->special_HoneyFramesActive, 2);
+        EXPECT_EQ(hiveRow->special_itemsWaitingForHarvest, std::optional(std::vector<R::Text>{}));
+        ASSERT_TRUE(hiveRow->special_SavedHoneyFrameData && hiveRow->special_SavedHoneyFrameData->size() == 3u);
+        EXPECT_EQ((*hiveRow->special_SavedHoneyFrameData)[1], (R::SaveHoneyFrameData{0.5f, true, 1}));
+        EXPECT_EQ(hiveRow->special_StoredPollen->size(), 2u);
         ExpectSameFarm(trip.before, trip.after);
     }
 }
