@@ -105,6 +105,19 @@ TEST(SaveRoundTrip, ASavedFarmComesBackInANewSceneAsItWas) {
         ASSERT_TRUE(hiveRow->special_SavedHoneyFrameData && hiveRow->special_SavedHoneyFrameData->size() == 3u);
         EXPECT_EQ((*hiveRow->special_SavedHoneyFrameData)[1], (R::SaveHoneyFrameData{0.5f, true, 1}));
         EXPECT_EQ(hiveRow->special_StoredPollen->size(), 2u);
+        // The creator's sides as stock, and the first worker's hat.
+        for (const auto& [id, amount] : {std::pair{"gear", 1}, std::pair{"oats", 2}}) {
+            const auto side = std::find_if(inventory.begin(), inventory.end(),
+                                           [id](const R::SaveInventoryInfo& e) { return e.id == std::string(id); });
+            ASSERT_NE(side, inventory.end()) << id;
+            EXPECT_EQ(side->amount, amount) << id;
+        }
+        const auto& guys = *trip.before.saveLittleGuysList;
+        const auto ada = std::find_if(guys.begin(), guys.end(),
+                                      [](const R::SaveLittleGuyInfo& g) { return g.guyName == std::string("Ada"); });
+        ASSERT_NE(ada, guys.end());
+        EXPECT_TRUE(ada->hasHat);
+        EXPECT_EQ(ada->hatID, 3);
         ExpectSameFarm(trip.before, trip.after);
     }
 }
