@@ -10,22 +10,27 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/effects/ParticleEmitter.h"
+#include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tilemap.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/farm/BuildingRef.h"
 #include "game/farm/Manager.h"
 #include "game/interface/Translator.h"
 #include "game/production/Bee.h"
+#include "game/production/BeeUIWiggle.h"
 #include "game/production/Honey.h"
 #include "game/production/HoneyPercentDisplayer.h"
 #include "game/production/ItemRef.h"
 #include "game/shared/IListExtensions.h"
 #include "game/shared/Item.h"
 #include "game/shared/ProgressLevelData.h"
+#include "game/world/AudioManager.h"
 
 namespace {
 constexpr float kDropBelow = 0.35f;
@@ -35,6 +40,10 @@ constexpr float kBeeStartDelay = 0.2f;
 constexpr float kBeeStartBelow = 0.2f;
 constexpr float kClosedHeight = 36.0f;
 constexpr float kClosedX = 65.0f;
+constexpr float kOpenX = 1.0f;
+constexpr float kOpenHeight = 78.0f;
+constexpr float kBurstBelow = 0.1f;
+constexpr float kInteractVolume = 0.65f;
 
 bool SameItem(const Item* a, const Item* b) { return a && b && a->Id == b->Id; }
 
@@ -59,6 +68,8 @@ void Beehive::OnCreated() {
     RegisterOperation("AddFrame", &Beehive::AddFrame);
     RegisterOperation("CheckLevelDetails", &Beehive::CheckLevelDetails);
     RegisterOperation("SlideOutUI", &Beehive::SlideOutUI);
+    RegisterOperation("EnableUI", &Beehive::EnableUI);
+    RegisterOperation("ShowHoneyType", &Beehive::ShowHoneyType);
 }
 
 void Beehive::SetLvl(int value) { lvl = value; }
@@ -412,7 +423,6 @@ void Beehive::CheckHoneyFrameUpgrade() {
     if (honeyFramesActive >= static_cast<int>(level.frames.size())) Show(level.frameAddButton, false);
 }
 
-void Beehive::SlideOutUI() { slidOutUI = !slidOutUI; }
 
 // ---------------------------------------------------------------- scan and boost
 
@@ -430,6 +440,7 @@ void Beehive::ScanForTiles() {
 
 void Beehive::OnFrame() {
     StartHoneyIfReady();
+    KeepBeePictures();
     engine::Guard("Beehive.OnFrame() Error : ", [&] {
         if (!scanned) ScanForTiles();
         boostNearbyPlants += engine::Time::delta();
@@ -439,6 +450,7 @@ void Beehive::OnFrame() {
             boostRoutine_ = StartRoutine(BoostPlants());
         }
     });
+    Fade();
 }
 
 engine::Routine Beehive::BoostPlants() {
@@ -505,4 +517,180 @@ void Beehive::ExternalStart() {
         CheckHoneyFrameUpgrade();
         CheckFilled();
     });
+}
+
+// ---------------------------------------------------------------- panel
+
+void Beehive::EnableUINoNotif() {
+    Show(hoverUI, uIEnabled);
+    uIEnabled = !uIEnabled;
+    if (engine::CanvasGroup* g = group.Get()) {
+        g->SetInteractable(uIEnabled);
+        g->SetBlocksRaycasts(uIEnabled);
+    }
+}
+
+void Beehive::EnableUI() {
+    EnableUINoNotif();
+    if (!uIEnabled && slidOutUI) SlideOutUI();
+    DisableAllOtherSameUIs();
+}
+
+void Beehive::DisableAllOtherSameUIs() {
+    for (Beehive* other : scene().FindAll<Beehive>())
+        if (other != this && other->uIEnabled) other->EnableUINoNotif();
+}
+
+void Beehive::Fade() {
+    engine::CanvasGroup* g = group.Get();
+    if (!g) return;
+    const float step = engine::Time::delta() * kFadeRate;
+    if (uIEnabled && g->alpha() < 1.0f) {
+        if (!g->object().activeSelf()) g->object().SetActive(true);
+        g->SetAlpha(engine::Mathf::MoveTowards(g->alpha(), 1.0f, step));
+    } else if (!uIEnabled && g->alpha() > 0.0f) {
+        g->SetAlpha(engine::Mathf::MoveTowards(g->alpha(), 0.0f, step));
+        if (g->alpha() <= 0.0f) {
+            g->SetAlpha(0.0f);
+            g->object().SetActive(false);
+        }
+    }
+}
+
+void Beehive::SlideOutUI() {
+    slidOutUI = !slidOutUI;
+    slideUIRoutine.Stop();
+    slideUIRoutine = StartRoutine(SlideUIMovement());
+}
+
+engine::RectTransform* Beehive::SlidePanel(int level) const {
+    if (level >= 1) {
+        const auto i = static_cast<std::size_t>(level - 1);
+        return i < slideUIs.size() ? slideUIs[i].Get() : nullptr;
+    }
+    engine::SceneObject* ui = beeHiveUIs.empty() ? nullptr : beeHiveUIs[0].Get();
+    return ui ? dynamic_cast<engine::RectTransform*>(&ui->transform()) : nullptr;
+}
+
+engine::Routine Beehive::SlideUIMovement() {
+    int level = lvl;
+    float t = 0.0f;
+    for (;;) {
+        co_await engine::Wait(kStep);
+        if (lvl != level) {
+            level = lvl;
+            t = 0.0f;
+        }
+        t += kStep;
+        engine::RectTransform* panel = SlidePanel(level);
+        if (!panel) co_return;
+        const float e = std::clamp(Manager::EaseOutCubic(t / kSlideTime), 0.0f, 1.0f);
+        float value = 0.0f, end = 0.0f;
+        if (level >= 1) {
+            value = slidOutUI ? kClosedX - (kClosedX - kOpenX) * e : kOpenX + (kClosedX - kOpenX) * e;
+            end = slidOutUI ? kOpenX : kClosedX;
+            if (e >= 1.0f) value = end;
+            panel->SetAnchoredPosition(engine::Vec2(value, panel->anchoredPosition().y));
+        } else {
+            value = slidOutUI ? kClosedHeight + (kOpenHeight - kClosedHeight) * e : kOpenHeight - (kOpenHeight - kClosedHeight) * e;
+            end = slidOutUI ? kOpenHeight : kClosedHeight;
+            if (e >= 1.0f) value = end;
+            panel->SetSizeDelta(engine::Vec2(panel->sizeDelta().x, value));
+        }
+        if (value == end) co_return;
+    }
+}
+
+void Beehive::OnLateFrame() {
+    engine::Transform* anti = antiScaleTransform.Get();
+    if (!anti) return;
+    const engine::Vec3 s = transform().localScale();
+    if (s.x == 0.0f || s.y == 0.0f) return;
+    anti->SetLocalScale(engine::Vec3(1.0f / s.x, 1.0f / s.y, 1.0f));
+}
+
+void Beehive::ShowHoneyType() {
+    if (!Manager::audioManagerSet) return;
+    if (AudioManager* audio = AudioManager::instance())
+        audio->PlayAudio_SoundEffect(audio->beehive_interact, kInteractVolume, AudioManager::kBeehiveInteract.type, &object());
+    if (honeyTemplates.empty()) return;
+    const HoneyTemplate* chosen = &honeyTemplates.front();
+    for (const HoneyTemplate& t : honeyTemplates)
+        if (t.templateHoney == honeyTemplateObject) {
+            chosen = &t;
+            break;
+        }
+    Manager* m = Manager::Find();
+    const BuildingRef* ref = myRef.Get();
+    if (!m || !ref || !ref->isProducing) return;
+    m->EmitParticles(m->particle_Beehive.Get(), engine::Random::Range(7, 11),
+                     transform().position() + engine::Vec3(0.0f, -kBurstBelow, 0.0f), chosen->honeyColorMin, chosen->honeyColorMax);
+}
+
+// ---------------------------------------------------------------- the bee pictures
+
+BeeUIWiggle& Beehive::AddWiggle(engine::SceneObject& picture) {
+    auto& wiggle = picture.AddComponent<BeeUIWiggle>();
+    wiggle.rectTransform = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(&picture.transform()));
+    const std::vector<HoneyFrame>& frames = CurrentFrames();
+    if (const engine::SceneObject* first = frames.empty() ? nullptr : frames.front().frameObj.Get())
+        wiggle.frameTransform = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(&first->transform()));
+    if (lvl >= 0 && lvl < static_cast<int>(beeOnFrameMovementMask.size()))
+        wiggle.movementBounds = beeOnFrameMovementMask[static_cast<std::size_t>(lvl)];
+    wiggle.StartStuff();
+    return wiggle;
+}
+
+void Beehive::MakeBeePictures() {
+    const std::vector<HoneyFrame>& frames = CurrentFrames();
+    engine::SceneObject* first = frames.empty() ? nullptr : frames.front().frameObj.Get();
+    engine::Transform* parent = first ? first->transform().parent() : nullptr;
+    if (!parent || !beeInsideHiveTemplate.IsValid()) return;
+    while (beeInHive.size() < bees.size()) {
+        engine::SceneObject& picture = scene().Instantiate(beeInsideHiveTemplate, &parent->object());
+        picture.SetActive(false);
+        BeeUIWiggle& wiggle = AddWiggle(picture);
+        beeInHive.push_back({engine::Ref<engine::SceneObject>(picture), engine::Ref<BeeUIWiggle>(wiggle)});
+    }
+}
+
+void Beehive::KeepBeePictures() {
+    const std::size_t count = bees.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Bee* bee = bees[i].Get();
+        if (!bee) continue;
+        if (i >= beeInHive.size()) {
+            // Every missing picture at once; they join from the next frame.
+            MakeBeePictures();
+            return;
+        }
+        BeeInHive& entry = beeInHive[i];
+        engine::SceneObject* picture = entry.beeOb.Get();
+        if (!picture) continue;
+        if (!bee->insideHive) {
+            if (picture->activeSelf()) picture->SetActive(false);
+            continue;
+        }
+        if (!entry.wiggleScriptScr) entry.wiggleScriptScr = engine::Ref<BeeUIWiggle>(AddWiggle(*picture));
+        if (!picture->activeSelf()) SetBeeOnFrame(entry, true);
+        else if (entry.wiggleScriptScr->lvlEnabledWithin != lvl) SetBeeOnFrame(entry, false);
+    }
+}
+
+void Beehive::SetBeeOnFrame(BeeInHive& entry, bool useActive) {
+    std::vector<HoneyFrame>& frames = CurrentFrames();
+    engine::SceneObject* picture = entry.beeOb.Get();
+    BeeUIWiggle* wiggle = entry.wiggleScriptScr.Get();
+    if (frames.empty() || !picture || !wiggle) return;
+    const int bought = std::min(honeyFramesActive, static_cast<int>(frames.size()));
+    const int index = bought > 0 ? engine::Random::Range(0, bought) : 0;
+    engine::SceneObject* frame = frames[static_cast<std::size_t>(index)].frameObj.Get();
+    if (!frame) return;
+    wiggle->frameTransform = engine::Ref<engine::RectTransform>(dynamic_cast<engine::RectTransform*>(&frame->transform()));
+    if (lvl >= 0 && lvl < static_cast<int>(beeOnFrameMovementMask.size()))
+        wiggle->movementBounds = beeOnFrameMovementMask[static_cast<std::size_t>(lvl)];
+    wiggle->lvlEnabledWithin = lvl;
+    picture->transform().SetParent(frame->transform().parent(), false);
+    picture->transform().SetSiblingIndex(frame->transform().GetSiblingIndex() + 1);
+    if (useActive) picture->SetActive(true);
 }

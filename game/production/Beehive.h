@@ -12,6 +12,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Template.h"
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vec3.h"
 #include "engine/math/Vec3i.h"
 #include "engine/render/Sprite.h"
@@ -23,10 +24,13 @@ class Image;
 class SceneObject;
 class SpriteRenderer;
 class RectTransform;
+class CanvasGroup;
+class Transform;
 }  // namespace engine
 struct BuildingData;
 struct Item;
 class Bee;
+class BeeUIWiggle;
 class BuildingRef;
 class Honey;
 class HoneyPercentDisplayer;
@@ -125,10 +129,28 @@ public:
     engine::Ref<BuildingRef> myRef;
     bool started = false;
 
-    // The panel: one per level, the side panels that slide out, and their state.
+    // The panel: one per level, the side panels that slide out (entry lvl - 1 at levels 1 and
+    // 2; level 0 grows its own panel), its fade, and the bee pictures on its frames.
+    struct BeeInHive {
+        engine::Ref<engine::SceneObject> beeOb;
+        engine::Ref<BeeUIWiggle> wiggleScriptScr;
+    };
+    static constexpr float kSlideTime = 0.16f;
+    static constexpr float kFadeRate = 10.0f;
     std::vector<engine::Ref<engine::SceneObject>> beeHiveUIs;
     std::vector<engine::Ref<engine::RectTransform>> slideUIs;
     bool slidOutUI = false;
+    engine::RoutineHandle slideUIRoutine;
+    bool uIEnabled = false;
+    engine::Ref<engine::CanvasGroup> group;
+    engine::Ref<engine::SceneObject> hoverUI;
+    std::vector<BeeInHive> beeInHive;
+    // Per level: where a bee picture may crawl, relative to its frame.
+    std::vector<engine::Rect> beeOnFrameMovementMask;
+    engine::Template beeInsideHiveTemplate;
+    engine::Ref<engine::Transform> antiScaleTransform;
+    // The honey whose colours the hive's particle burst takes.
+    engine::Template honeyTemplateObject;
 
     Beehive() = default;
     Beehive(const Beehive&) = default;
@@ -136,6 +158,7 @@ public:
     void OnCreated() override;
     void OnSceneStart() override;
     void OnFrame() override;
+    void OnLateFrame() override;
 
     bool Filled() const { return filled; }
     int Lvl() const { return lvl; }
@@ -173,6 +196,13 @@ public:
     void DropWaitingHoney();
     void ExternalStart();
     void SlideOutUI();
+    // The panel: opens or closes it and closes every other hive's.
+    void EnableUI();
+    void EnableUINoNotif();
+    void DisableAllOtherSameUIs();
+    // The hive's sound and, while it makes honey, a burst in its honey's colours.
+    void ShowHoneyType();
+    void SetBeeOnFrame(BeeInHive& entry, bool useActive);
 
     // The frames of the current level (empty when the scene gave none).
     std::vector<HoneyFrame>& CurrentFrames();
@@ -182,6 +212,12 @@ private:
     engine::Routine BoostPlants();
     engine::Routine StartBeeLater(engine::Ref<Bee> bee);
     void MoveFramesUp();
+    engine::Routine SlideUIMovement();
+    engine::RectTransform* SlidePanel(int level) const;
+    void KeepBeePictures();
+    void MakeBeePictures();
+    BeeUIWiggle& AddWiggle(engine::SceneObject& picture);
+    void Fade();
 
     engine::RoutineHandle boostRoutine_;
 };

@@ -10,14 +10,17 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/effects/LineRenderer.h"
 #include "engine/effects/ParticleEmitter.h"
 #include "engine/math/Color.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/RichText.h"
+#include "engine/text/TextSpriteSheet.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/farm/Manager.h"
@@ -26,6 +29,7 @@
 #include "game/production/AutoSeeder.h"
 #include "game/production/Bee.h"
 #include "game/production/Beehive.h"
+#include "game/production/HoneyPercentDisplayer.h"
 #include "game/production/ItemRef.h"
 #include "game/production/CookingPot.h"
 #include "game/production/FishTrap.h"
@@ -465,7 +469,72 @@ std::vector<Beehive::HoneyTemplate> HoneyTemplates() {
     return out;
 }
 
+const Vec2 kHivePanel(200, 110);
+// Where a bee picture crawls, relative to its frame's centre.
+const engine::Rect kBeeOnFrame(-9.0f, -9.0f, 18.0f, 18.0f);
+
+const engine::Template& InHiveBeeTemplate() {
+    static const engine::Template bee = engine::Template::WithTransform<RectTransform>("BeeInHive", [](SceneObject& root) {
+        auto& rect = static_cast<RectTransform&>(root.transform());
+        rect.SetSizeDelta(Vec2(8, 8));
+        rect.SetAnchors(Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f));
+        root.AddComponent<engine::Image>().SetSprite(SpriteNamed("Bee_InHive"));
+    });
+    return bee;
+}
+
+void HiveLevelUp(SceneObject& parent, Beehive& hive, Vec2 at) {
+    engine::Button& up = ButtonAt(parent, "LevelUp", at, Vec2(62, 14), nullptr, hive, "LevelUP");
+    engine::RichText& label = TextAt(up.object(), "Cost", Vec2(0, 0), Vec2(62, 14), "ui.beehive.levelup");
+    hive.upgradeCostTexts.emplace_back(*label.object().GetComponent<Translator>());
+    hive.slideOutButtons.emplace_back(up.object());
+}
+
+const Color kOverlayLine(1.0f, 0.85f, 0.3f, 0.9f);
+const Color kOverlayFull(1.0f, 0.95f, 0.7f, 1.0f);
+const Color kOverlayLow(0.6f, 0.6f, 0.6f, 1.0f);
+constexpr float kOverlayLineWidth = 0.06f;
+constexpr int kOverlayOrder = 40;
+// One line per pollen kind.
+constexpr int kOverlayTexts = 3;
+
 }  // namespace
+
+void BuildHoneyOverlay(SceneObject& root) {
+    auto& overlay = root.AddComponent<HoneyPercentDisplayer>();
+    overlay.textColorFull = kOverlayFull;
+    overlay.textColorLow = kOverlayLow;
+    auto& line = root.AddComponent<engine::LineRenderer>();
+    line.SetLoop(true);
+    line.SetStartWidth(kOverlayLineWidth);
+    line.SetEndWidth(kOverlayLineWidth);
+    line.SetStartColor(kOverlayLine);
+    line.SetEndColor(kOverlayLine);
+    line.SetSortingOrder(kOverlayOrder);
+    overlay.lineRenderer = line;
+
+    SceneObject& ringOb = root.CreateChild("Ring");
+    auto& ring = ringOb.AddComponent<engine::ParticleEmitter>();
+    ring.main.startColor = kOverlayLine;
+    ring.main.startLifetime = 0.8f;
+    ring.main.startSpeed = 0.05f;
+    ring.main.startSize = 0.07f;
+    ring.emission.rateOverTime = 40.0f;
+    ring.shape.kind = engine::ParticleShapeKind::Ring;
+    ring.shape.radius = 0.5f;
+    overlay.radiusParticles = ring;
+
+    static const auto icons = std::make_shared<const engine::TextSpriteSheet>(
+        "PollenIcons", std::vector<std::string>{"Pollen_Icons_0", "Pollen_Icons_1", "Pollen_Icons_2"});
+    SceneObject& canvas = WorldCanvas(root, "Shares", Vec3(0.0f, 1.4f, 0.0f), Vec2(60, 16.0f * kOverlayTexts));
+    for (int i = 0; i < kOverlayTexts; ++i) {
+        engine::RichText& text = TextAt(canvas, ("Share" + std::to_string(i)).c_str(),
+                                        Vec2(0, 16.0f * (static_cast<float>(kOverlayTexts - 1) * 0.5f - static_cast<float>(i))),
+                                        Vec2(60, 16));
+        text.SetSpriteSheet(icons);
+        overlay.textsToDisplay.emplace_back(text);
+    }
+}
 
 void BuildBeehive(SceneObject& root) {
     auto& hive = root.AddComponent<Beehive>();
@@ -480,45 +549,90 @@ void BuildBeehive(SceneObject& root) {
     }
     root.AddComponent<engine::AudioSource>();
 
-    SceneObject& panel = ClickablePanel(root, hive, Vec2(200, 96));
-    TextAt(panel, "Title", Vec2(0, 36), Vec2(190, 20), "ui.beehive.title");
+    // The panel, kept unscaled by the hive's bounces, fades in and out on its group.
+    SceneObject& holder = root.CreateChild("PanelHolder");
+    hive.antiScaleTransform = Ref<engine::Transform>(holder.transform());
+    SceneObject& panel = ClickablePanel(holder, hive, Vec2(kHivePanel.x, kHivePanel.y));
+    auto& group = panel.AddComponent<engine::CanvasGroup>();
+    group.SetAlpha(0.0f);
+    group.SetInteractable(false);
+    group.SetBlocksRaycasts(false);
+    hive.group = group;
+    // The side panels lie behind the panel's background until they slide out to its left.
+    SceneObject* background = nullptr;
+    for (int i = 0; i < panel.transform().childCount(); ++i)
+        if (panel.transform().GetChild(i).object().name() == "Background") background = &panel.transform().GetChild(i).object();
+    for (int level = 1; level < 3; ++level) {
+        RectTransform& side = UiRect(panel, "Side" + std::to_string(level), Vec2(65, 8), Vec2(64, 40));
+        side.SetAnchors(Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f));
+        side.SetPivot(Vec2(1.0f, 0.5f));
+        side.object().AddComponent<engine::Image>().SetColor(kPanelColor);
+        if (background) side.transform().SetSiblingIndex(background->transform().GetSiblingIndex());
+        hive.slideUIs.emplace_back(side);
+        if (level == 1) HiveLevelUp(side.object(), hive, Vec2(0, 0));
+        side.object().SetActive(level == 1);
+    }
+    TextAt(panel, "Title", Vec2(0, 36), Vec2(150, 20), "ui.beehive.title");
     TextAt(panel, "Hint", Vec2(0, -38), Vec2(190, 16), "ui.beehive.hint");
+    ButtonAt(panel, "Close", Vec2(88, 36), Vec2(16, 16), "ui_arrowRight", hive, "EnableUI");
+    ButtonAt(panel, "Slide", Vec2(-88, 36), Vec2(16, 16), "ui_arrowLeft", hive, "SlideOutUI");
     for (int level = 0; level < 3; ++level) {
-        const std::string name = "Level" + std::to_string(level);
-        SceneObject& levelUi = UiRect(panel, name, Vec2(0, 6), Vec2(190, 36)).object();
+        RectTransform& strip = UiRect(panel, "Level" + std::to_string(level), Vec2(0, 26), Vec2(190, 36));
+        // Hung from the top: level 0 grows downward to show its level-up control.
+        strip.SetPivot(Vec2(0.5f, 1.0f));
+        SceneObject& levelUi = strip.object();
         hive.beeHiveUIs.emplace_back(levelUi);
         Beehive::AllHoneyFrames frames;
         const int count = kFramesPerLevel[level];
         for (int i = 0; i < count; ++i) {
             const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * 30.0f - 20.0f;
             engine::Image& frame = ImageAt(levelUi, ("Frame" + std::to_string(i)).c_str(), Vec2(x, 0), Vec2(24, 24), "Beehive_Frame");
+            auto& frameRect = static_cast<RectTransform&>(frame.transform());
+            frameRect.SetAnchors(Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f));
+            frameRect.SetAnchoredPosition(Vec2(x, -18));
             engine::Image& fill = ImageAt(frame.object(), "Fill", Vec2(0, 0), Vec2(16, 16), "Beehive_Fill_Base");
             fill.SetType(engine::ImageType::Filled);
             fill.SetFillAmount(0.0f);
             frames.frames.push_back({Ref<SceneObject>(frame.object()), Ref<engine::Image>(fill)});
         }
         if (level > 0) {
-            engine::Button& add = ButtonAt(levelUi, "AddFrame", Vec2(70, -14), Vec2(70, 14), nullptr, hive, "AddFrame");
+            engine::Button& add = ButtonAt(levelUi, "AddFrame", Vec2(0, 0), Vec2(70, 14), nullptr, hive, "AddFrame");
+            auto& addRect = static_cast<RectTransform&>(add.transform());
+            addRect.SetAnchors(Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f));
+            addRect.SetAnchoredPosition(Vec2(0, -44));
             engine::RichText& label = TextAt(add.object(), "Cost", Vec2(0, 0), Vec2(70, 14), "ui.beehive.addframe");
             hive.addFrameTexts.emplace_back(*label.object().GetComponent<Translator>());
             frames.frameAddButton = Ref<SceneObject>(add.object());
+        } else {
+            RectTransform& at = UiRect(levelUi, "LevelUpHolder", Vec2(0, 4), Vec2(70, 14));
+            at.SetAnchors(Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f));
+            at.SetPivot(Vec2(0.5f, 0.0f));
+            HiveLevelUp(at.object(), hive, Vec2(0, 0));
         }
         hive.honeyFrames.push_back(std::move(frames));
-        // The level-up control slides out beside the level's frames.
-        SceneObject& slide = UiRect(levelUi, "Slide", Vec2(65, 10), Vec2(70, 16)).object();
-        hive.slideUIs.emplace_back(static_cast<RectTransform&>(slide.transform()));
-        if (level < 2) {
-            engine::Button& up = ButtonAt(slide, "LevelUp", Vec2(0, 0), Vec2(70, 14), nullptr, hive, "LevelUP");
-            engine::RichText& label = TextAt(up.object(), "Cost", Vec2(0, 0), Vec2(70, 14), "ui.beehive.levelup");
-            hive.upgradeCostTexts.emplace_back(*label.object().GetComponent<Translator>());
-            hive.slideOutButtons.emplace_back(up.object());
-        }
+        hive.beeOnFrameMovementMask.push_back(kBeeOnFrame);
         levelUi.SetActive(level == 0);
     }
+    hive.beeInsideHiveTemplate = InHiveBeeTemplate();
+    hive.honeyTemplateObject = hive.honeyTemplates.front().templateHoney;
+
+    // While the panel is closed a small honeycomb beside the hive says it opens.
+    SceneObject& hintCanvas = WorldCanvas(root, "HoverUI", Vec3(0.42f, -0.3f, 0.0f), Vec2(10, 10));
+    ImageAt(hintCanvas, "Icon", Vec2(0, 0), Vec2(10, 10), "Beehive_Frame");
+    hive.hoverUI = Ref<SceneObject>(hintCanvas);
+
+    auto& interact = root.AddComponent<InteractHolder>();
+    interact.interactEvent.AddPersistentListener(hive, "EnableUI");
+    interact.interactEvent.AddPersistentListener(hive, "ShowHoneyType");
 
     const Bubble bubble = ReadyBubble(root);
     hive.popupMain = Ref<SceneObject>(*bubble.popup);
     hive.popupDisplay = Ref<engine::Image>(*bubble.icon);
+
+    SceneObject& overlay = root.CreateChild("RangeOverlay");
+    BuildHoneyOverlay(overlay);
+    hive.honeyPercentDisplayer = Ref<HoneyPercentDisplayer>(*overlay.GetComponent<HoneyPercentDisplayer>());
+    overlay.SetActive(false);
 }
 
 void CheckBeehive(std::string_view templateName, const Beehive& hive) {
@@ -541,6 +655,10 @@ void CheckBeehive(std::string_view templateName, const Beehive& hive) {
                                      [&](const Beehive::HoneyTemplate& h) { return h.type == kind; });
         if (!has) throw std::runtime_error(t + "pollen kind " + std::to_string(static_cast<int>(kind)) + " has no honey template");
     }
+    const HoneyPercentDisplayer* overlay = hive.honeyPercentDisplayer.Get();
+    if (!overlay) throw std::runtime_error(t + "the hive has no range overlay");
+    if (overlay->textsToDisplay.size() < hive.honeyTemplates.size())
+        throw std::runtime_error(t + "the range overlay has fewer texts than pollen kinds");
     for (std::size_t i = 0; i < hive.unlocksRequired.size(); ++i)
         if (!hive.unlocksRequired[i])
             throw std::runtime_error(t + "unlocksRequired[" + std::to_string(i) + "] is no building record");

@@ -26,6 +26,8 @@ void BuildSprinkler(engine::SceneObject& root, int lvl);
 void BuildAutoSeeder(engine::SceneObject& root);
 // The beehive: its honeys, frames per level, level sprites, bee template and panel.
 void BuildBeehive(engine::SceneObject& root);
+// A hive's range overlay: the outline, the particle ring and a share line per pollen kind.
+void BuildHoneyOverlay(engine::SceneObject& root);
 
 // The heap's recipes and catches of the game, from the item records.
 std::vector<CompostHeap::NeededItems> CompostRecipes();

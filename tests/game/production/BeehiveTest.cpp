@@ -12,31 +12,15 @@
 #include "game/production/Beehive.h"
 #include "game/production/Honey.h"
 #include "game/shared/ProgressLevelData.h"
-#include "tests/game/production/MachineFarm.h"
+#include "game/production/HoneyPercentDisplayer.h"
+#include "game/scene/MachineTemplates.h"
+#include "tests/game/production/HiveFarm.h"
 
 namespace {
 
 constexpr PollenType A = PollenType::Base;
 constexpr PollenType B = PollenType::Wildflower;
 constexpr PollenType C = PollenType::Tree;
-
-struct HiveFarm : MachineFarm {
-    Beehive& hive;
-    HiveFarm() : MachineFarm(5000), hive(Put<Beehive>("Beehive", 2, 3)) {
-        // The hive alone: its bees stay home, so only the test adds pollen.
-        for (const auto& b : hive.bees) b->object().SetActive(false);
-    }
-    int Pollen(PollenType t) {
-        for (const Beehive::Pollen& p : hive.pollenTypes)
-            if (p.type == static_cast<int>(t)) return p.pollenCount;
-        return -1;
-    }
-    int Filling() {
-        int n = 0;
-        for (const auto& f : hive.CurrentFrames()) n += f.currentlyInUse ? 1 : 0;
-        return n;
-    }
-};
 
 }  // namespace
 
@@ -67,7 +51,9 @@ TEST(Beehive, ChoosesTheGoalsHoneyElseTheScarcestKindThatHasOne) {
         f.hive.StartHoneyIfReady();
         const auto& frame = f.hive.CurrentFrames()[0];
         EXPECT_EQ(frame.currentlyInUse, c.chosen >= 0);
-        if (c.chosen >= 0) EXPECT_EQ(frame.honeyToProduce, c.chosen);
+        if (c.chosen >= 0) {
+            EXPECT_EQ(frame.honeyToProduce, c.chosen);
+        }
         EXPECT_EQ(f.Pollen(c.paid), c.left);
         f.m().allProgressDatas.clear();
     }
@@ -151,7 +137,9 @@ TEST(Beehive, LevelUpAndFramesCostGoldAndNeedTheNextHiveForSale) {
         f.hive.LevelUP();
         EXPECT_EQ(f.hive.lvl, c.lvl);
         EXPECT_EQ(f.m().GoldCurrency(), c.goldAfter);
-        if (!c.forSale) EXPECT_FALSE(f.hive.slideUIs[0]->object().activeSelf());
+        if (!c.forSale) {
+            EXPECT_FALSE(f.hive.slideUIs[0]->object().activeSelf());
+        }
     }
     // Frames at 100 + 50 n; the control goes once the level's frames are bought.
     HiveFarm f;
@@ -260,4 +248,37 @@ TEST(Bee, TargetsFallWithinTheRangeOneShortOnTheFarSideAndInsideTheBounds) {
     // Centre one inside the left edge: the draws below the edge land on it.
     EXPECT_EQ(lowX, bounds.position.x);
     EXPECT_EQ(highX, bounds.position.x + 1 + 2);
+}
+
+TEST(Beehive, TheSceneCheckNamesTheTemplateAndWhatItsHiveLacks) {
+    HiveFarm f;
+    struct Case {
+        const char* fault;
+        void (*spoil)(Beehive&);
+    };
+    const Case cases[] = {
+        {"hive level 1 has no honey frame", [](Beehive& h) { h.honeyFrames[1].frames.clear(); }},
+        {"hive level 0 has a frame control", [](Beehive& h) { h.honeyFrames[0].frameAddButton = h.honeyFrames[1].frameAddButton; }},
+        {"hive level 2 has fewer frames than the level below", [](Beehive& h) { h.honeyFrames[2].frames.resize(2); }},
+        {"pollen kind 2 has no honey template", [](Beehive& h) { h.honeyTemplates.pop_back(); }},
+        {"a honey template names no item", [](Beehive& h) { h.honeyTemplates[1].templateHoney = engine::Template(); }},
+        {"unlocksRequired[1] is no building record", [](Beehive& h) { h.unlocksRequired[1] = nullptr; }},
+        {"fewer sprites than levels", [](Beehive& h) { h.hiveSprites.pop_back(); }},
+        {"fewer texts than pollen kinds", [](Beehive& h) { h.honeyPercentDisplayer->textsToDisplay.pop_back(); }},
+    };
+    const engine::Template sound("Sound", machines::BuildBeehive);
+    EXPECT_NO_THROW(machines::CheckBeehive("Beehive", *sound.GetComponent<Beehive>()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const engine::Template t("Spoilt", machines::BuildBeehive);
+        Beehive& hive = *t.GetComponent<Beehive>();
+        c.spoil(hive);
+        try {
+            machines::CheckBeehive("Beehive", hive);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("Template Beehive: "), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+        }
+    }
 }
