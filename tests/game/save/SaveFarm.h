@@ -154,7 +154,8 @@ inline void FillFarm(TinyFarm& farm) {
     m.CreateBuilding(m.GetFarmTileAt(3, 4), Building("Bench"));
     m.CreateBuilding(m.GetFarmTileAt(4, 4), Building("Sprinkler"));
     m.CreateBuilding(m.GetFarmTileAt(6, 2), Building("Flower Pot"));
-    // A large hive with pollen of two kinds and a second bought frame half full.
+    // A large hive with pollen of two kinds, a second bought frame half full and a forest honey
+    // waiting for a worker.
     auto& hive = *m.CreateBuilding(m.GetFarmTileAt(6, 4), Building("Large Beehive"))->GetComponent<Beehive>();
     hive.OnSceneStart();
     hive.AddPollen(7, PollenType::Wildflower);
@@ -165,6 +166,7 @@ inline void FillFarm(TinyFarm& farm) {
     frame.currentlyInUse = true;
     frame.honeyProgress = 0.5f;
     frame.honeyToProduce = 1;
+    hive.SpawnAHoney(2, nullptr);
     // A keg working the first of three kale juices, a paused seed drone on wheat seed, and a
     // compost heap holding two organics of its batch (they come back as stock).
     m.CheckItemForUnlocked(ItemOf("kale"));

@@ -101,7 +101,7 @@ TEST(SaveRoundTrip, ASavedFarmComesBackInANewSceneAsItWas) {
         ASSERT_NE(hiveRow, buildings.end());
         EXPECT_EQ(hiveRow->special_Lvl, 1);
         EXPECT_EQ(hiveRow->special_HoneyFramesActive, 2);
-        EXPECT_EQ(hiveRow->special_itemsWaitingForHarvest, std::optional(std::vector<R::Text>{}));
+        EXPECT_EQ(hiveRow->special_itemsWaitingForHarvest, std::optional(std::vector<R::Text>{"forest_honey"}));
         ASSERT_TRUE(hiveRow->special_SavedHoneyFrameData && hiveRow->special_SavedHoneyFrameData->size() == 3u);
         EXPECT_EQ((*hiveRow->special_SavedHoneyFrameData)[1], (R::SaveHoneyFrameData{0.5f, true, 1}));
         EXPECT_EQ(hiveRow->special_StoredPollen->size(), 2u);
@@ -131,6 +131,9 @@ TEST(SaveRoundTrip, TheRestoredFarmPlaysOnAndItsNextAutosaveLoads) {
         // A restored worker walks to the wheat, waters it, and the wheat grows.
         const auto& wheat = m.GetFarmTileAt(2, 2);
         wheat->isWatered = false;
+        // Its harvest mark lifted: a marked crop is cleared by the first worker whose decision
+        // reaches the marks, ripe or not, and the waiting honey's collection moves that earlier.
+        wheat->isMarkedForHarvest = false;
         const float grown = wheat->growthAmount;
         LittleGuy& ada = *m.littleGuys.front();
         ASSERT_EQ(ada.playerSetName, "Ada");
