@@ -396,7 +396,10 @@ void Beehive::MoveFramesUp() {
         *from = HoneyFrame{from->frameObj, from->honeyImage};
     }
     for (const engine::Ref<Honey>& h : allHoneyProducers)
-        if (Honey* p = h.Get(); p && p->frameLevel == 1) p->frameLevel = 2;
+        if (Honey* p = h.Get()) {
+            if (p->frameLevel == 1) p->frameLevel = 2;
+            if (p->slideLevel == 1) p->slideLevel = 2;
+        }
 }
 
 void Beehive::AddFrame() {

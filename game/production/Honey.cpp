@@ -47,6 +47,8 @@ engine::Routine Honey::HoneyCreation() {
     }
     hive->SpawnAHoney(honeyTemplate, nullptr);
     if (Beehive::HoneyFrame* frame = hive->Frame(frameLevel, frameIndex)) frame->honeyProgress = 0.0f;
+    slideLevel = frameLevel;
+    slideIndex = frameIndex;
     StartRoutine(SlideBackHoneyFill());
     notProducing = true;
     hive->CheckProducingStill();
@@ -59,7 +61,7 @@ engine::Routine Honey::SlideBackHoneyFill() {
         co_await engine::Wait(Beehive::kStep);
         t += Beehive::kStep * static_cast<float>(steps.Due());
         Beehive* hive = hiveRef.Get();
-        Beehive::HoneyFrame* frame = hive ? hive->Frame(frameLevel, frameIndex) : nullptr;
+        Beehive::HoneyFrame* frame = hive ? hive->Frame(slideLevel, slideIndex) : nullptr;
         if (!frame) co_return;
         const float fill = 1.0f - std::clamp(Manager::EaseInCubic(t / kSlideBack), 0.0f, 1.0f);
         if (engine::Image* img = frame->honeyImage.Get()) img->SetFillAmount(fill);

@@ -18,6 +18,9 @@ public:
     // The frame it fills: the level's frames and its index there.
     int frameLevel = 0;
     int frameIndex = 0;
+    // The frame its last honey slides back on: the producer may fill another meanwhile.
+    int slideLevel = 0;
+    int slideIndex = 0;
     bool notProducing = true;
     engine::RoutineHandle routine;
 

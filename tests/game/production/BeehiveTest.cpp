@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
 #include "engine/render/Tilemap.h"
+#include "engine/ui/Image.h"
 #include "game/farm/BuildingRef.h"
 #include "game/production/Bee.h"
 #include "game/production/Beehive.h"
@@ -281,4 +282,25 @@ TEST(Beehive, TheSceneCheckNamesTheTemplateAndWhatItsHiveLacks) {
             EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(Beehive, AProducerTakenUpWhileItsLastFillSlidesBackLeavesBothFramesRight) {
+    HiveFarm f;
+    f.hive.lvl = 1;
+    f.hive.honeyFramesActive = 2;
+    f.hive.CheckHiveStuff();
+    f.hive.AddPollen(20, A);
+    for (int i = 0; i < 1400 && f.hive.honeyItemsReadyForHarvest.empty(); ++i) f.b.Step();
+    // Pollen for the next honey as the first completes: it goes to frame 1 on the same producer
+    // while frame 0 still slides back.
+    f.hive.AddPollen(20, A);
+    f.Run(1.0f);
+    ASSERT_EQ(f.hive.honeyItemsReadyForHarvest.size(), 1u);
+    ASSERT_EQ(f.hive.allHoneyProducers.size(), 1u);
+    const auto& frames = f.hive.CurrentFrames();
+    EXPECT_FALSE(frames[0].currentlyInUse) << "slid back, free";
+    EXPECT_TRUE(frames[1].currentlyInUse) << "filling";
+    EXPECT_GT(frames[1].honeyImage->fillAmount(), 0.0f);
+    f.Run(130.0f);
+    EXPECT_EQ(f.hive.honeyItemsReadyForHarvest.size(), 2u);
 }
