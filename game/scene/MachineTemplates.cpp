@@ -470,6 +470,8 @@ std::vector<Beehive::HoneyTemplate> HoneyTemplates() {
 }
 
 const Vec2 kHivePanel(200, 110);
+constexpr float kHiveFont = 11.0f;
+constexpr float kHiveSmallFont = 7.0f;
 // Where a bee picture crawls, relative to its frame's centre.
 const engine::Rect kBeeOnFrame(-9.0f, -9.0f, 18.0f, 18.0f);
 
@@ -483,9 +485,18 @@ const engine::Template& InHiveBeeTemplate() {
     return bee;
 }
 
+// A hive text at its own size (canvas units), in one line unless wrapped.
+engine::RichText& HiveText(SceneObject& parent, const char* name, Vec2 at, Vec2 size, const char* key, float font,
+                           bool wrap = false) {
+    engine::RichText& text = TextAt(parent, name, at, size, key);
+    text.SetFontSize(font);
+    text.SetWordWrapping(wrap);
+    return text;
+}
+
 void HiveLevelUp(SceneObject& parent, Beehive& hive, Vec2 at) {
     engine::Button& up = ButtonAt(parent, "LevelUp", at, Vec2(62, 14), nullptr, hive, "LevelUP");
-    engine::RichText& label = TextAt(up.object(), "Cost", Vec2(0, 0), Vec2(62, 14), "ui.beehive.levelup");
+    engine::RichText& label = HiveText(up.object(), "Cost", Vec2(0, 0), Vec2(62, 14), "ui.beehive.levelup", kHiveSmallFont);
     hive.upgradeCostTexts.emplace_back(*label.object().GetComponent<Translator>());
     hive.slideOutButtons.emplace_back(up.object());
 }
@@ -528,9 +539,9 @@ void BuildHoneyOverlay(SceneObject& root) {
         "PollenIcons", std::vector<std::string>{"Pollen_Icons_0", "Pollen_Icons_1", "Pollen_Icons_2"});
     SceneObject& canvas = WorldCanvas(root, "Shares", Vec3(0.0f, 1.4f, 0.0f), Vec2(60, 16.0f * kOverlayTexts));
     for (int i = 0; i < kOverlayTexts; ++i) {
-        engine::RichText& text = TextAt(canvas, ("Share" + std::to_string(i)).c_str(),
-                                        Vec2(0, 16.0f * (static_cast<float>(kOverlayTexts - 1) * 0.5f - static_cast<float>(i))),
-                                        Vec2(60, 16));
+        engine::RichText& text = HiveText(canvas, ("Share" + std::to_string(i)).c_str(),
+                                          Vec2(0, 16.0f * (static_cast<float>(kOverlayTexts - 1) * 0.5f - static_cast<float>(i))),
+                                          Vec2(60, 16), nullptr, kHiveFont);
         text.SetSpriteSheet(icons);
         overlay.textsToDisplay.emplace_back(text);
     }
@@ -572,10 +583,10 @@ void BuildBeehive(SceneObject& root) {
         if (level == 1) HiveLevelUp(side.object(), hive, Vec2(0, 0));
         side.object().SetActive(level == 1);
     }
-    TextAt(panel, "Title", Vec2(0, 36), Vec2(150, 20), "ui.beehive.title");
-    TextAt(panel, "Hint", Vec2(0, -38), Vec2(190, 16), "ui.beehive.hint");
-    ButtonAt(panel, "Close", Vec2(88, 36), Vec2(16, 16), "ui_arrowRight", hive, "EnableUI");
-    ButtonAt(panel, "Slide", Vec2(-88, 36), Vec2(16, 16), "ui_arrowLeft", hive, "SlideOutUI");
+    HiveText(panel, "Title", Vec2(0, 42), Vec2(150, 16), "ui.beehive.title", kHiveFont);
+    HiveText(panel, "Hint", Vec2(0, -40), Vec2(186, 24), "ui.beehive.hint", kHiveSmallFont, true);
+    ButtonAt(panel, "Close", Vec2(88, 42), Vec2(14, 14), "ui_arrowRight", hive, "EnableUI");
+    ButtonAt(panel, "Slide", Vec2(-88, 42), Vec2(14, 14), "ui_arrowLeft", hive, "SlideOutUI");
     for (int level = 0; level < 3; ++level) {
         RectTransform& strip = UiRect(panel, "Level" + std::to_string(level), Vec2(0, 26), Vec2(190, 36));
         // Hung from the top: level 0 grows downward to show its level-up control.
@@ -600,7 +611,7 @@ void BuildBeehive(SceneObject& root) {
             auto& addRect = static_cast<RectTransform&>(add.transform());
             addRect.SetAnchors(Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f));
             addRect.SetAnchoredPosition(Vec2(0, -44));
-            engine::RichText& label = TextAt(add.object(), "Cost", Vec2(0, 0), Vec2(70, 14), "ui.beehive.addframe");
+            engine::RichText& label = HiveText(add.object(), "Cost", Vec2(0, 0), Vec2(70, 14), "ui.beehive.addframe", kHiveSmallFont);
             hive.addFrameTexts.emplace_back(*label.object().GetComponent<Translator>());
             frames.frameAddButton = Ref<SceneObject>(add.object());
         } else {
