@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
+#include "engine/content/Content.h"
 #include "engine/core/Scene.h"
 #include "engine/math/Random.h"
 #include "engine/render/Tilemap.h"
@@ -12,6 +14,8 @@
 #include "game/production/Bee.h"
 #include "game/production/Beehive.h"
 #include "game/production/Honey.h"
+#include "game/farm/FarmTileData.h"
+#include "game/shared/PlantData.h"
 #include "game/shared/ProgressLevelData.h"
 #include "game/production/HoneyPercentDisplayer.h"
 #include "game/scene/MachineTemplates.h"
@@ -303,4 +307,116 @@ TEST(Beehive, AProducerTakenUpWhileItsLastFillSlidesBackLeavesBothFramesRight) {
     EXPECT_GT(frames[1].honeyImage->fillAmount(), 0.0f);
     f.Run(130.0f);
     EXPECT_EQ(f.hive.honeyItemsReadyForHarvest.size(), 2u);
+}
+
+namespace {
+
+// The hive's first bee alone in the air, every cell of the farm without a crop unless planted.
+struct BeeFarm : HiveFarm {
+    Bee& bee;
+    BeeFarm() : HiveFarm(3, 3), bee(*hive.bees[0]) {
+        b.farm().world().SetFrameSeconds(Bee::kStep);
+        const engine::Box3i r = m().farmTilemap->cellBounds();
+        for (int x = r.position.x; x < r.position.x + r.size.x; ++x)
+            for (int y = r.position.y; y < r.position.y + r.size.y; ++y)
+                if (const auto& t = m().GetFarmTileAt(x, y)) {
+                    t->isPlanted = false;
+                    t->cropData = nullptr;
+                }
+        // Past the hive's own start of the bee's first trip.
+        b.Step(20);
+        bee.object().SetActive(true);
+    }
+    // A crop record without its picture: the farm's own loop, which would want one, is off.
+    void Sow(int x, int y) {
+        m().SetEnabled(false);
+        const auto& t = m().GetFarmTileAt(x, y);
+        if (!t) return;
+        t->isPlanted = true;
+        t->valuesSet = true;
+        t->isWatered = true;
+        // Watered once: it dries again only half way through its growth.
+        t->waterAmount = 1;
+        t->cropData = engine::Content::Shared().Find<PlantData>("Plants", "Plant_Wildflower");
+    }
+    int StepUntil(const std::function<bool()>& done, int frames = 3000) {
+        for (int i = 1; i <= frames; ++i) {
+            b.Step();
+            if (done()) return i;
+        }
+        return -1;
+    }
+};
+
+}  // namespace
+
+TEST(Bee, OnUnplantedCellsItStillFliesHoversAndHandsOverNothingFiveToEightSecondsAfterEntering) {
+    BeeFarm f;
+    f.bee.StartPath(f.hive.transform().position());
+    EXPECT_TRUE(f.bee.wander) << "both draws found no crop";
+    const engine::Vec2i target = f.bee.targetPlant;
+    ASSERT_GT(f.StepUntil([&] { return f.bee.atPos; }), 0);
+    EXPECT_EQ(f.m().farmTilemap->WorldToCell(f.bee.actualPos), engine::Vec3i(target.x, target.y, 0)) << "at the draw";
+    const int hover = f.StepUntil([&] { return f.bee.goingHome; });
+    // 3 s of 0.02 s steps in float: the count-down ends on the 151st.
+    EXPECT_NEAR(hover, 151, 2);
+    EXPECT_EQ(f.bee.pollenHeld, 0);
+    ASSERT_GT(f.StepUntil([&] { return f.bee.insideHive; }), 0);
+    EXPECT_FALSE(f.bee.spriteRenderer->enabled()) << "hidden inside";
+    const int inside = f.StepUntil([&] { return !f.hive.pollenTypes.empty(); });
+    EXPECT_GE(inside * Bee::kStep, 5.0f - 0.05f);
+    EXPECT_LE(inside * Bee::kStep, 8.0f + 0.05f);
+    EXPECT_EQ(f.hive.pollenTypes[0], (Beehive::Pollen{static_cast<int>(PollenType::Base), 0}));
+}
+
+TEST(Bee, WithPollenItFliesHomeAtSevenTenthsOfEightyFivePercentOfItsSpeed) {
+    BeeFarm f;
+    // Every cell in range planted and watered: the first draw finds a crop.
+    for (int x = 0; x <= 6; ++x)
+        for (int y = 0; y <= 6; ++y)
+            if (!(x == 3 && y == 3)) f.Sow(x, y);
+    f.bee.StartPath(f.hive.transform().position());
+    ASSERT_FALSE(f.bee.wander);
+    const float speed = f.bee.moveSpeed;
+    ASSERT_GT(f.StepUntil([&] { return f.bee.goingHome; }), 0);
+    EXPECT_EQ(f.bee.pollenHeld, 1);
+    EXPECT_EQ(f.bee.pollenTypeHeld, PollenType::Wildflower);
+    EXPECT_FLOAT_EQ(f.bee.moveSpeed, speed * Bee::kLoadedSpeed);
+    f.b.Step();
+    const engine::Vec3 from = f.bee.actualPos;
+    f.b.Step();
+    EXPECT_NEAR((f.bee.actualPos - from).magnitude(), speed * Bee::kLoadedSpeed * Bee::kHomeSpeed * Bee::kStep, 1e-4f);
+}
+
+TEST(Bee, InFlightACellIsBoostedOnlyWhenTheBeeEntersIt) {
+    BeeFarm f;
+    f.Sow(2, 2);
+    const auto& cell = f.m().GetFarmTileAt(2, 2);
+    f.bee.currentTile = engine::Vec2i(-50, -50);
+    f.bee.timer = 0.0f;
+    const engine::Vec3 in(2.5f, 2.5f, 0.0f), other(4.5f, 2.5f, 0.0f);
+    struct Step {
+        engine::Vec3 at;
+        float delta;
+        float gain;
+    };
+    const Step steps[] = {{in, 0.5f, 0.0f}, {in, 0.2f, 0.25f}, {in, 0.7f, 0.0f}, {other, 0.7f, 0.0f}, {in, 0.7f, 0.25f}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(&s - steps);
+        const float before = cell->growthAmount;
+        f.bee.PollinateStuff(s.delta, s.at);
+        EXPECT_FLOAT_EQ(cell->growthAmount - before, s.gain);
+    }
+}
+
+TEST(Bee, LeavingAndEnteringBounceTheHiveOnlyWhileItMakesNoHoney) {
+    for (const bool producing : {false, true}) {
+        SCOPED_TRACE(producing);
+        BeeFarm f;
+        f.b.Step(100);
+        f.hive.myRef->isInteracted = false;
+        f.hive.myRef->isProducing = producing;
+        f.bee.StartPath(f.hive.transform().position());
+        EXPECT_EQ(f.hive.myRef->isInteracted, !producing);
+    }
 }
