@@ -14,6 +14,12 @@ struct CellSpan {
     }
     static CellSpan X(const engine::Box3i& bounds) { return Of(bounds.position.x, bounds.size.x); }
     static CellSpan Y(const engine::Box3i& bounds) { return Of(bounds.position.y, bounds.size.y); }
+    // v kept inside the span, the lower limit first: an empty span gives its lower end.
+    int Clamp(int v) const {
+        if (v < from) return from;
+        if (v > to - 1) return to - 1;
+        return v;
+    }
 };
 
 // Calls fn(x, y) for every cell of the bounds, column by column (x outer, y inner).

@@ -1768,6 +1768,14 @@ public:
     const BuildingData* beehive_1 = nullptr;
     const BuildingData* beehive_2 = nullptr;
 
+    // ---- the beehive (production/Beehive.cpp, world/ManagerRandomPoints.cpp) ----
+    // Pollen falling from a bee carrying it, and the burst over a hive's panel.
+    engine::Ref<engine::ParticleEmitter> particle_PollenDrop;
+    engine::Ref<engine::ParticleEmitter> particle_Beehive;
+    // A cell up to range around center on either axis (the far side one short), kept in the
+    // debug tilemap's cell bounds.
+    engine::Vec3i GetRandomPointInBeehiveRadius(engine::Vec3i center, int range);
+
     // ---- building placement ----
     // Every object building, in creation order; the markets among them.
     std::vector<engine::Ref<engine::SceneObject>> allBuildings;

@@ -264,10 +264,14 @@ void Manager::AP_MarkPlantsForHarvest() {
             }
             engine::SpriteRenderer* seedObject = cell.objectRef.Get();
             if (!seedObject || cell.isPlanted || !cell.cropData) continue;
-            // A placed seed goes back into the inventory.
+            // A placed seed goes back into the inventory as its seed: a wildflower's main drop
+            // only when that is a seed (the game's wildflower drops its flower first, which would
+            // turn a bought seed into a dearer product), else the second drop.
             const PlantData& crop = *cell.cropData;
-            const Item* item =
-                crop.pollenType == PollenType::Wildflower ? crop.output_Main.get() : crop.output_Secondary.get();
+            const Item* main = crop.output_Main.get();
+            const Item* item = crop.pollenType == PollenType::Wildflower && main && main->forPlanting
+                                   ? main
+                                   : crop.output_Secondary.get();
             if (!item) {
                 engine::Log::Error("Missing Seed Object for Plant: {0}", crop.name);
                 continue;

@@ -46,13 +46,6 @@ engine::Vec3 CellCentre(engine::Vec2i cell) {
     return engine::Vec3(static_cast<float>(cell.x) + 0.5f, static_cast<float>(cell.y) + 0.5f, 0.0f);
 }
 
-// The lower limit first: a range that came out empty gives its lower end.
-int LowerFirst(int v, int lo, int hi) {
-    if (v < lo) return lo;
-    if (v > hi) return hi;
-    return v;
-}
-
 void ShowRefusal(engine::Scene& scene, const char* key) {
     PopupController* popups = PopupController::instance();
     if (!popups) popups = scene.FindFirst<PopupController>(true);
@@ -267,6 +260,6 @@ engine::Vec3i Manager::GetRandomPointInFarmArea(bool close, engine::Vec3i curren
     int dy = engine::Random::Range(lowest, highest + 1);
     if (engine::Random::value() < 0.5f) dx = -dx;
     if (engine::Random::value() < 0.5f) dy = -dy;
-    return engine::Vec3i(LowerFirst(currentPos.x + dx, xs.from, xs.to - 1),
-                         LowerFirst(currentPos.y + dy, ys.from, ys.to - 1), close ? currentPos.z : 0);
+    return engine::Vec3i(xs.Clamp(currentPos.x + dx),
+                         ys.Clamp(currentPos.y + dy), close ? currentPos.z : 0);
 }

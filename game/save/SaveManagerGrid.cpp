@@ -360,7 +360,28 @@ private:
         }
         if (Beehive* hive = ob.GetComponent<Beehive>()) {
             hive->lvl = b.special_Lvl;
+            hive->boostNearbyPlants = b.special_BoostPlantTimer;
+            hive->honeyFramesActive = b.special_HoneyFramesActive;
+            hive->pollenTypes = b.special_StoredPollen.value_or(std::vector<Beehive::Pollen>{});
+            for (const R::Text& id : b.special_itemsWaitingForHarvest.value_or(std::vector<R::Text>{})) {
+                const Item* item = engine::Content::Shared().FindById<Item>("Items", id.value_or(std::string()));
+                if (!item) engine::Log::Warning("Load() : the beehive's waiting honey " + id.value_or(std::string()) + " is no item");
+                else hive->SpawnAHoney(-1, item);
+            }
+            std::vector<Beehive::HoneyFrame>& frames = hive->CurrentFrames();
+            const auto saved = b.special_SavedHoneyFrameData.value_or(std::vector<R::SaveHoneyFrameData>{});
+            for (std::size_t i = 0; i < saved.size() && i < frames.size(); ++i) {
+                frames[i].currentlyInUse = saved[i].currentlyInUse;
+                frames[i].honeyProgress = saved[i].progress;
+                frames[i].honeyToProduce = hive->honeyTemplates.empty() ? -1 : 0;
+                for (std::size_t t = 0; t < hive->honeyTemplates.size(); ++t)
+                    if (static_cast<std::int32_t>(hive->honeyTemplates[t].type) == saved[i].pollenType) {
+                        frames[i].honeyToProduce = static_cast<int>(t);
+                        break;
+                    }
+            }
             if (ref) ref->productionStartTime = b.special_BuildRefStartTime;
+            hive->ExternalStart();
         }
     }
 

@@ -243,6 +243,19 @@ void RecordBuilding(Gathering& g, const Manager::FarmTileData& c, int x, int y, 
         } else if (hive) {
             info.special_BuildRefStartTime = ref->productionStartTime;
             info.special_Lvl = hive->lvl;
+            info.special_BoostPlantTimer = hive->boostNearbyPlants;
+            info.special_HoneyFramesActive = hive->honeyFramesActive;
+            info.special_StoredPollen = hive->pollenTypes;
+            auto& waiting = info.special_itemsWaitingForHarvest.emplace();
+            for (const Item* item : hive->honeyItemsReadyForHarvest)
+                if (item) waiting.push_back(item->Id);
+            auto& frames = info.special_SavedHoneyFrameData.emplace();
+            for (const Beehive::HoneyFrame& f : hive->CurrentFrames()) {
+                const int t = f.honeyToProduce;
+                const bool known = t >= 0 && t < static_cast<int>(hive->honeyTemplates.size());
+                frames.push_back({f.honeyProgress, f.currentlyInUse,
+                                  known ? static_cast<std::int32_t>(hive->honeyTemplates[static_cast<std::size_t>(t)].type) : 0});
+            }
         } else if (drone) {
             info.internalItemID = drone->seedToPlant ? drone->seedToPlant->Id : std::string();
             info.autoSeederSeedIndex = drone->currentIndex;

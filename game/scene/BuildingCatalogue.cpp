@@ -121,7 +121,7 @@ void AddKindComponent(SceneObject& root, const TemplateSpec& spec) {
         case Kind::CompostHeap: machines::BuildCompostHeap(root); break;
         case Kind::PersonCreator: BuildPersonCreator(root); break;
         case Kind::AutoSeeder: machines::BuildAutoSeeder(root); break;
-        case Kind::Beehive: root.AddComponent<Beehive>(); break;
+        case Kind::Beehive: machines::BuildBeehive(root); break;
         case Kind::FishTrap: machines::BuildFishTrap(root); break;
         case Kind::Keg: machines::BuildRecipeMachine(root, false); break;
         case Kind::CookingPot: machines::BuildRecipeMachine(root, true); break;

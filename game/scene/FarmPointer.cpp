@@ -21,6 +21,7 @@
 #include "game/interface/CursorHandler.h"
 #include "game/interface/Translator.h"
 #include "game/production/HoneyPercentDisplayer.h"
+#include "game/scene/MachineTemplates.h"
 #include "game/scene/FarmScene.h"
 #include "game/world/AudioManager.h"
 
@@ -178,7 +179,8 @@ void BuildFarmPointer(engine::Scene& scene, Manager& m) {
     m.highlighterObject = Ref<SceneObject>(highlighter);
 
     SceneObject& overlay = scene.CreateObject("HoneyPercentDisplayer");
-    m.honeyDisplayerRef = Ref<HoneyPercentDisplayer>(overlay.AddComponent<HoneyPercentDisplayer>());
+    machines::BuildHoneyOverlay(overlay);
+    m.honeyDisplayerRef = Ref<HoneyPercentDisplayer>(*overlay.GetComponent<HoneyPercentDisplayer>());
     overlay.SetActive(false);
 
     SceneObject* canvas = scene.FindRoot("Canvas");

@@ -10,20 +10,27 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/effects/LineRenderer.h"
 #include "engine/effects/ParticleEmitter.h"
 #include "engine/math/Color.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/RichText.h"
+#include "engine/text/TextSpriteSheet.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/farm/Manager.h"
 #include "game/interface/InteractHolder.h"
 #include "game/interface/Translator.h"
 #include "game/production/AutoSeeder.h"
+#include "game/production/Bee.h"
+#include "game/production/Beehive.h"
+#include "game/production/HoneyPercentDisplayer.h"
+#include "game/production/ItemRef.h"
 #include "game/production/CookingPot.h"
 #include "game/production/FishTrap.h"
 #include "game/production/JuiceBarrel.h"
@@ -399,6 +406,275 @@ void BuildAutoSeeder(SceneObject& root) {
     root.AddComponent<InteractHolder>().interactEvent.AddPersistentListener(drone, "EnableUI");
 }
 
+// ---------------------------------------------------------------- beehive
+
+namespace {
+
+struct HoneySpec {
+    PollenType type;
+    const char* item;
+    const char* fill;
+    Color min, max;
+};
+const HoneySpec kHoneys[] = {
+    {PollenType::Base, "honey", "Beehive_Fill_Base", Color(0.95f, 0.7f, 0.2f, 1.0f), Color(1.0f, 0.87f, 0.45f, 1.0f)},
+    {PollenType::Wildflower, "wildflower_honey", "Beehive_Fill_Wildflower", Color(0.75f, 0.5f, 0.85f, 1.0f),
+     Color(0.95f, 0.78f, 0.95f, 1.0f)},
+    {PollenType::Tree, "forest_honey", "Beehive_Fill_Tree", Color(0.55f, 0.32f, 0.12f, 1.0f), Color(0.85f, 0.6f, 0.3f, 1.0f)},
+};
+// Frames bought at most, per level.
+constexpr int kFramesPerLevel[] = {1, 3, 5};
+const char* const kHiveSprites[] = {"Building_Beehive", "Building_LargeBeehive", "Building_GrandBeehive"};
+const char* const kHiveUnlocks[] = {"Large Beehive", "Grand Beehive"};
+constexpr int kBeeOrder = 30;
+
+const engine::Template& BeeTemplate() {
+    static const engine::Template bee("Bee", [](SceneObject& root) {
+        auto& body = root.AddComponent<engine::SpriteRenderer>();
+        body.SetSprite(SpriteNamed("Bee_Body"));
+        body.SetSortingOrder(kBeeOrder);
+        SceneObject& shadowOb = root.CreateChild("Shadow");
+        shadowOb.transform().SetLocalPosition(Vec3(0.0f, -0.3f, 0.0f));
+        auto& shadow = shadowOb.AddComponent<engine::SpriteRenderer>();
+        shadow.SetSprite(SpriteNamed("Bee_Shadow"));
+        shadow.SetSortingOrder(kBeeOrder - 1);
+        auto& buzz = root.AddComponent<engine::AudioSource>();
+        buzz.SetLoop(true);
+        buzz.SetVolume(0.12f);
+        if (AudioManager* audio = AudioManager::instance()) buzz.SetClip(audio->bee_Buzz);
+        auto& b = root.AddComponent<Bee>();
+        b.spriteRenderer = body;
+        b.shadowRenderer = shadow;
+        b.beeBuzz = buzz;
+        b.beeSprites = {SpriteNamed("Bee_Body"), SpriteNamed("Bee_Pollen")};
+    });
+    return bee;
+}
+
+engine::Template HoneyItemTemplate(const Item& item) {
+    return engine::Template("Honey_" + item.Id, [&item](SceneObject& root) { root.AddComponent<ItemRef>().itemRef = &item; });
+}
+
+std::vector<Beehive::HoneyTemplate> HoneyTemplates() {
+    std::vector<Beehive::HoneyTemplate> out;
+    for (const HoneySpec& h : kHoneys) {
+        Beehive::HoneyTemplate t;
+        t.type = h.type;
+        t.templateHoney = HoneyItemTemplate(ItemById(h.item));
+        t.honeyFrameSprite = SpriteNamed(h.fill);
+        t.honeyColorMin = h.min;
+        t.honeyColorMax = h.max;
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+const Vec2 kHivePanel(200, 110);
+constexpr float kHiveFont = 11.0f;
+constexpr float kHiveSmallFont = 7.0f;
+// Where a bee picture crawls, relative to its frame's centre.
+const engine::Rect kBeeOnFrame(-9.0f, -9.0f, 18.0f, 18.0f);
+
+const engine::Template& InHiveBeeTemplate() {
+    static const engine::Template bee = engine::Template::WithTransform<RectTransform>("BeeInHive", [](SceneObject& root) {
+        auto& rect = static_cast<RectTransform&>(root.transform());
+        rect.SetSizeDelta(Vec2(8, 8));
+        rect.SetAnchors(Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f));
+        root.AddComponent<engine::Image>().SetSprite(SpriteNamed("Bee_InHive"));
+    });
+    return bee;
+}
+
+// A hive text at its own size (canvas units), in one line unless wrapped.
+engine::RichText& HiveText(SceneObject& parent, const char* name, Vec2 at, Vec2 size, const char* key, float font,
+                           bool wrap = false) {
+    engine::RichText& text = TextAt(parent, name, at, size, key);
+    text.SetFontSize(font);
+    text.SetWordWrapping(wrap);
+    return text;
+}
+
+void HiveLevelUp(SceneObject& parent, Beehive& hive, Vec2 at) {
+    engine::Button& up = ButtonAt(parent, "LevelUp", at, Vec2(62, 14), nullptr, hive, "LevelUP");
+    engine::RichText& label = HiveText(up.object(), "Cost", Vec2(0, 0), Vec2(62, 14), "ui.beehive.levelup", kHiveSmallFont);
+    hive.upgradeCostTexts.emplace_back(*label.object().GetComponent<Translator>());
+    hive.slideOutButtons.emplace_back(up.object());
+}
+
+const Color kOverlayLine(1.0f, 0.85f, 0.3f, 0.9f);
+const Color kOverlayFull(1.0f, 0.95f, 0.7f, 1.0f);
+const Color kOverlayLow(0.6f, 0.6f, 0.6f, 1.0f);
+constexpr float kOverlayLineWidth = 0.06f;
+constexpr int kOverlayOrder = 40;
+// One line per pollen kind.
+constexpr int kOverlayTexts = 3;
+
+}  // namespace
+
+void BuildHoneyOverlay(SceneObject& root) {
+    auto& overlay = root.AddComponent<HoneyPercentDisplayer>();
+    overlay.textColorFull = kOverlayFull;
+    overlay.textColorLow = kOverlayLow;
+    auto& line = root.AddComponent<engine::LineRenderer>();
+    line.SetLoop(true);
+    line.SetStartWidth(kOverlayLineWidth);
+    line.SetEndWidth(kOverlayLineWidth);
+    line.SetStartColor(kOverlayLine);
+    line.SetEndColor(kOverlayLine);
+    line.SetSortingOrder(kOverlayOrder);
+    overlay.lineRenderer = line;
+
+    SceneObject& ringOb = root.CreateChild("Ring");
+    auto& ring = ringOb.AddComponent<engine::ParticleEmitter>();
+    ring.main.startColor = kOverlayLine;
+    ring.main.startLifetime = 0.8f;
+    ring.main.startSpeed = 0.05f;
+    ring.main.startSize = 0.07f;
+    ring.emission.rateOverTime = 40.0f;
+    ring.shape.kind = engine::ParticleShapeKind::Ring;
+    ring.shape.radius = 0.5f;
+    overlay.radiusParticles = ring;
+
+    static const auto icons = std::make_shared<const engine::TextSpriteSheet>(
+        "PollenIcons", std::vector<std::string>{"Pollen_Icons_0", "Pollen_Icons_1", "Pollen_Icons_2"});
+    SceneObject& canvas = WorldCanvas(root, "Shares", Vec3(0.0f, 1.4f, 0.0f), Vec2(60, 16.0f * kOverlayTexts));
+    for (int i = 0; i < kOverlayTexts; ++i) {
+        engine::RichText& text = HiveText(canvas, ("Share" + std::to_string(i)).c_str(),
+                                          Vec2(0, 16.0f * (static_cast<float>(kOverlayTexts - 1) * 0.5f - static_cast<float>(i))),
+                                          Vec2(60, 16), nullptr, kHiveFont);
+        text.SetSpriteSheet(icons);
+        overlay.textsToDisplay.emplace_back(text);
+    }
+}
+
+void BuildBeehive(SceneObject& root) {
+    auto& hive = root.AddComponent<Beehive>();
+    hive.spriteRenderer = Ref<engine::SpriteRenderer>(root.GetComponent<engine::SpriteRenderer>());
+    hive.honeyTemplates = HoneyTemplates();
+    for (const char* s : kHiveSprites) hive.hiveSprites.push_back(SpriteNamed(s));
+    for (const char* b : kHiveUnlocks) hive.unlocksRequired.push_back(engine::Content::Shared().Find<BuildingData>("Buildings", b));
+    hive.beeTemplateObject = BeeTemplate();
+    if (AudioManager* audio = AudioManager::instance()) {
+        hive.beeGoInside = audio->bee_GoInside;
+        hive.beeLeave = audio->bee_Leave;
+    }
+    root.AddComponent<engine::AudioSource>();
+
+    // The panel, kept unscaled by the hive's bounces, fades in and out on its group.
+    SceneObject& holder = root.CreateChild("PanelHolder");
+    hive.antiScaleTransform = Ref<engine::Transform>(holder.transform());
+    SceneObject& panel = ClickablePanel(holder, hive, Vec2(kHivePanel.x, kHivePanel.y));
+    auto& group = panel.AddComponent<engine::CanvasGroup>();
+    group.SetAlpha(0.0f);
+    group.SetInteractable(false);
+    group.SetBlocksRaycasts(false);
+    hive.group = group;
+    // The side panels lie behind the panel's background until they slide out to its left.
+    SceneObject* background = nullptr;
+    for (int i = 0; i < panel.transform().childCount(); ++i)
+        if (panel.transform().GetChild(i).object().name() == "Background") background = &panel.transform().GetChild(i).object();
+    for (int level = 1; level < 3; ++level) {
+        RectTransform& side = UiRect(panel, "Side" + std::to_string(level), Vec2(65, 8), Vec2(64, 40));
+        side.SetAnchors(Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f));
+        side.SetPivot(Vec2(1.0f, 0.5f));
+        side.object().AddComponent<engine::Image>().SetColor(kPanelColor);
+        if (background) side.transform().SetSiblingIndex(background->transform().GetSiblingIndex());
+        hive.slideUIs.emplace_back(side);
+        if (level == 1) HiveLevelUp(side.object(), hive, Vec2(0, 0));
+        side.object().SetActive(level == 1);
+    }
+    HiveText(panel, "Title", Vec2(0, 42), Vec2(150, 16), "ui.beehive.title", kHiveFont);
+    HiveText(panel, "Hint", Vec2(0, -40), Vec2(186, 24), "ui.beehive.hint", kHiveSmallFont, true);
+    ButtonAt(panel, "Close", Vec2(88, 42), Vec2(14, 14), "ui_arrowRight", hive, "EnableUI");
+    ButtonAt(panel, "Slide", Vec2(-88, 42), Vec2(14, 14), "ui_arrowLeft", hive, "SlideOutUI");
+    for (int level = 0; level < 3; ++level) {
+        RectTransform& strip = UiRect(panel, "Level" + std::to_string(level), Vec2(0, 26), Vec2(190, 36));
+        // Hung from the top: level 0 grows downward to show its level-up control.
+        strip.SetPivot(Vec2(0.5f, 1.0f));
+        SceneObject& levelUi = strip.object();
+        hive.beeHiveUIs.emplace_back(levelUi);
+        Beehive::AllHoneyFrames frames;
+        const int count = kFramesPerLevel[level];
+        for (int i = 0; i < count; ++i) {
+            const float x = (static_cast<float>(i) - static_cast<float>(count - 1) * 0.5f) * 30.0f - 20.0f;
+            engine::Image& frame = ImageAt(levelUi, ("Frame" + std::to_string(i)).c_str(), Vec2(x, 0), Vec2(24, 24), "Beehive_Frame");
+            auto& frameRect = static_cast<RectTransform&>(frame.transform());
+            frameRect.SetAnchors(Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f));
+            frameRect.SetAnchoredPosition(Vec2(x, -18));
+            engine::Image& fill = ImageAt(frame.object(), "Fill", Vec2(0, 0), Vec2(16, 16), "Beehive_Fill_Base");
+            fill.SetType(engine::ImageType::Filled);
+            fill.SetFillAmount(0.0f);
+            frames.frames.push_back({Ref<SceneObject>(frame.object()), Ref<engine::Image>(fill)});
+        }
+        if (level > 0) {
+            engine::Button& add = ButtonAt(levelUi, "AddFrame", Vec2(0, 0), Vec2(70, 14), nullptr, hive, "AddFrame");
+            auto& addRect = static_cast<RectTransform&>(add.transform());
+            addRect.SetAnchors(Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f));
+            addRect.SetAnchoredPosition(Vec2(0, -44));
+            engine::RichText& label = HiveText(add.object(), "Cost", Vec2(0, 0), Vec2(70, 14), "ui.beehive.addframe", kHiveSmallFont);
+            hive.addFrameTexts.emplace_back(*label.object().GetComponent<Translator>());
+            frames.frameAddButton = Ref<SceneObject>(add.object());
+        } else {
+            RectTransform& at = UiRect(levelUi, "LevelUpHolder", Vec2(0, 4), Vec2(70, 14));
+            at.SetAnchors(Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f));
+            at.SetPivot(Vec2(0.5f, 0.0f));
+            HiveLevelUp(at.object(), hive, Vec2(0, 0));
+        }
+        hive.honeyFrames.push_back(std::move(frames));
+        hive.beeOnFrameMovementMask.push_back(kBeeOnFrame);
+        levelUi.SetActive(level == 0);
+    }
+    hive.beeInsideHiveTemplate = InHiveBeeTemplate();
+    hive.honeyTemplateObject = hive.honeyTemplates.front().templateHoney;
+
+    // While the panel is closed a small honeycomb beside the hive says it opens.
+    SceneObject& hintCanvas = WorldCanvas(root, "HoverUI", Vec3(0.42f, -0.3f, 0.0f), Vec2(10, 10));
+    ImageAt(hintCanvas, "Icon", Vec2(0, 0), Vec2(10, 10), "Beehive_Frame");
+    hive.hoverUI = Ref<SceneObject>(hintCanvas);
+
+    auto& interact = root.AddComponent<InteractHolder>();
+    interact.interactEvent.AddPersistentListener(hive, "EnableUI");
+    interact.interactEvent.AddPersistentListener(hive, "ShowHoneyType");
+
+    const Bubble bubble = ReadyBubble(root);
+    hive.popupMain = Ref<SceneObject>(*bubble.popup);
+    hive.popupDisplay = Ref<engine::Image>(*bubble.icon);
+
+    SceneObject& overlay = root.CreateChild("RangeOverlay");
+    BuildHoneyOverlay(overlay);
+    hive.honeyPercentDisplayer = Ref<HoneyPercentDisplayer>(*overlay.GetComponent<HoneyPercentDisplayer>());
+    overlay.SetActive(false);
+}
+
+void CheckBeehive(std::string_view templateName, const Beehive& hive) {
+    const std::string t = "Template " + std::string(templateName) + ": ";
+    for (std::size_t l = 0; l < hive.honeyFrames.size(); ++l) {
+        const std::string at = t + "hive level " + std::to_string(l);
+        const std::size_t n = hive.honeyFrames[l].frames.size();
+        if (n == 0) throw std::runtime_error(at + " has no honey frame");
+        if (l == 0 && hive.honeyFrames[l].frameAddButton) throw std::runtime_error(at + " has a frame control");
+        if (l > 0 && n < hive.honeyFrames[l - 1].frames.size()) throw std::runtime_error(at + " has fewer frames than the level below");
+    }
+    if (hive.honeyFrames.size() < 3) throw std::runtime_error(t + "the hive needs frames for levels 0 to 2");
+    if (hive.hiveSprites.size() < hive.honeyFrames.size()) throw std::runtime_error(t + "the hive has fewer sprites than levels");
+    for (const Beehive::HoneyTemplate& h : hive.honeyTemplates) {
+        const ItemRef* ref = h.templateHoney.IsValid() ? h.templateHoney.GetComponent<ItemRef>() : nullptr;
+        if (!ref || !ref->itemRef) throw std::runtime_error(t + "a honey template names no item");
+    }
+    for (PollenType kind : {PollenType::Base, PollenType::Wildflower, PollenType::Tree}) {
+        const bool has = std::any_of(hive.honeyTemplates.begin(), hive.honeyTemplates.end(),
+                                     [&](const Beehive::HoneyTemplate& h) { return h.type == kind; });
+        if (!has) throw std::runtime_error(t + "pollen kind " + std::to_string(static_cast<int>(kind)) + " has no honey template");
+    }
+    const HoneyPercentDisplayer* overlay = hive.honeyPercentDisplayer.Get();
+    if (!overlay) throw std::runtime_error(t + "the hive has no range overlay");
+    if (overlay->textsToDisplay.size() < hive.honeyTemplates.size())
+        throw std::runtime_error(t + "the range overlay has fewer texts than pollen kinds");
+    for (std::size_t i = 0; i < hive.unlocksRequired.size(); ++i)
+        if (!hive.unlocksRequired[i])
+            throw std::runtime_error(t + "unlocksRequired[" + std::to_string(i) + "] is no building record");
+}
+
 // ---------------------------------------------------------------- checks
 
 void CheckCompostRecipes(std::string_view templateName, const std::vector<CompostHeap::NeededItems>& recipes,
@@ -465,6 +741,11 @@ void WireMachines(engine::Scene& scene, Manager& m) {
     };
     m.particle_kegSplatter = emitter("KegSplatterParticles", 1.6f);
     m.particle_kegBubbles = emitter("KegBubbleParticles", 0.5f);
+    m.particle_PollenDrop = emitter("PollenDropParticles", 0.2f);
+    m.particle_PollenDrop->main.startColor = Color(0.98f, 0.86f, 0.35f, 1.0f);
+    m.particle_Beehive = emitter("BeehiveParticles", 1.2f);
+    const engine::Template probe("BeehiveCheck", BuildBeehive);
+    CheckBeehive("Beehive", engine::Deref(probe.GetComponent<Beehive>(), "the hive template's Beehive"));
 }
 
 }  // namespace machines

@@ -14,6 +14,7 @@ class SceneObject;
 }  // namespace engine
 class Manager;
 struct Item;
+class Beehive;
 
 namespace machines {
 
@@ -23,6 +24,10 @@ void BuildFishTrap(engine::SceneObject& root);
 void BuildTreeTap(engine::SceneObject& root);
 void BuildSprinkler(engine::SceneObject& root, int lvl);
 void BuildAutoSeeder(engine::SceneObject& root);
+// The beehive: its honeys, frames per level, level sprites, bee template and panel.
+void BuildBeehive(engine::SceneObject& root);
+// A hive's range overlay: the outline, the particle ring and a share line per pollen kind.
+void BuildHoneyOverlay(engine::SceneObject& root);
 
 // The heap's recipes and catches of the game, from the item records.
 std::vector<CompostHeap::NeededItems> CompostRecipes();
@@ -32,6 +37,7 @@ std::vector<const Item*> FishCatches();
 void CheckCompostRecipes(std::string_view templateName, const std::vector<CompostHeap::NeededItems>& recipes,
                          std::size_t pictures);
 void CheckFishCatches(std::string_view templateName, const std::vector<const Item*>& catches);
+void CheckBeehive(std::string_view templateName, const Beehive& hive);
 void CheckSprinklerLevel(std::string_view templateName, int lvl);
 // Every item recipe runs in a keg or a pot, at most one per item and machine; throws naming the
 // item's file.

@@ -133,6 +133,8 @@ public:
         storeItemSound, wobbleSound, rainSound, beehive_interact, achievementSound, progress_InitialStretch,
         progress_InitialPop, progress_SlideIn, progress_TextPopin, keg_Empty, keg_Sloshy, autoseeder_Open,
         autoseeder_Close, autoseeder_Loop;
+    // The bees: their buzz in flight, going into the hive and leaving it.
+    ClipPtr bee_Buzz, bee_GoInside, bee_Leave;
 
     // ---- clip arrays (callers pick one element at random) ----
     ClipArray wateringSounds, frogHopSounds, frogIdleCroakSounds, footstep_Concrete, footstep_Dirt, footstep_Water,

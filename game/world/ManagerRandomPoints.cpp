@@ -1,6 +1,7 @@
 // Manager: random cells and points on the farm, where animals, butterflies and fireflies go.
 #include <cmath>
 
+#include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "engine/render/Camera.h"
@@ -82,4 +83,11 @@ engine::Vec3 Manager::GetOffScreenPosition() {
         return engine::Vec3();
     }
     return cam->ViewportToWorldPoint(engine::Vec3(u, v, 0.0f));
+}
+
+engine::Vec3i Manager::GetRandomPointInBeehiveRadius(engine::Vec3i center, int range) {
+    const engine::Box3i bounds = engine::Deref(debugTilemap.Get(), "the debug tilemap").cellBounds();
+    const int dx = engine::Random::Range(-range, range);
+    const int dy = engine::Random::Range(-range, range);
+    return engine::Vec3i(CellSpan::X(bounds).Clamp(center.x + dx), CellSpan::Y(bounds).Clamp(center.y + dy), 0);
 }

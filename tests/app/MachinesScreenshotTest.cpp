@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "engine/backend/headless/HeadlessDriver.h"
@@ -21,6 +22,7 @@
 #include "engine/platform/App.h"
 #include "engine/render/SpriteRegistry.h"
 #include "game/farm/Manager.h"
+#include "game/production/Beehive.h"
 #include "game/production/JuiceBarrel.h"
 #include "game/save/SaveManager.h"
 #include "game/scene/FarmScene.h"
@@ -58,13 +60,20 @@ TEST(MachinesScreenshot, EveryMachineStandsOnTheFarmWithItsPicturesAndSounds) {
         };
         for (const Spot s : {Spot{"Keg", -5, 3}, Spot{"Cooking Pot", -4, 3}, Spot{"Compost Heap", -3, 3},
                              Spot{"Seed Drone", 1, -1}, Spot{"Big Sprinkler", -2, 0}, Spot{"Grand Sprinkler", -5, -3},
-                             Spot{"Great Sprinkler", -5, 0}, Spot{"Sprinkler", -5, 1}, Spot{"Fish Trap", 3, 2}}) {
+                             Spot{"Great Sprinkler", -5, 0}, Spot{"Sprinkler", -5, 1}, Spot{"Fish Trap", 3, 2},
+                             Spot{"Beehive", -1, 3}, Spot{"Large Beehive", 1, 3}, Spot{"Grand Beehive", -5, -1}}) {
             const BuildingData* b = engine::Content::Shared().Find<BuildingData>("Buildings", s.building);
             ASSERT_NE(b, nullptr) << s.building;
             ASSERT_NE(m.CreateBuilding(m.GetFarmTileAt(s.x, s.y), b), nullptr) << s.building;
         }
         engine::HeadlessDriver(world).RunFor(1.0);
         for (JuiceBarrel* keg : world.scene().FindAll<JuiceBarrel>()) keg->filled = true;
+        // A hive with honey waiting shows its bubble; another shows its range and panel.
+        const std::vector<Beehive*> hives = world.scene().FindAll<Beehive>();
+        ASSERT_EQ(hives.size(), 3u);
+        hives[0]->SpawnAHoney(0, nullptr);
+        hives[1]->CheckBeehiveUIStuff(true);
+        hives[2]->EnableUI();
         engine::HeadlessDriver(world).RunFor(0.5);
         session.renderer().Render(world);
         session.WriteScreenshot(shot);

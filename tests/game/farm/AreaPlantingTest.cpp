@@ -343,9 +343,11 @@ TEST(AreaPlanting, APlacedSeedIsTakenBackAsItsSeedItemAndItsCellIsFreed) {
         PollenType pollen;
         bool hasItem;
         std::string itemBack;  // empty: none
+        const char* mainDrop = nullptr;  // the crop's own when none
     };
     const Case cases[] = {
-        {"a wildflower gives its main drop", PollenType::Wildflower, true, "wheat"},
+        {"a wildflower whose main drop is a seed gives it", PollenType::Wildflower, true, "oats_seed", "oats_seed"},
+        {"a wildflower whose main drop is a product gives its seed", PollenType::Wildflower, true, "wheat_seed"},
         {"any other crop its second drop", PollenType::Base, true, "wheat_seed"},
         {"without that item the seed stays and it is logged", PollenType::Base, false, ""},
     };
@@ -353,6 +355,7 @@ TEST(AreaPlanting, APlacedSeedIsTakenBackAsItsSeedItemAndItsCellIsFreed) {
         AreaFarm a;
         PlantData plant = AreaFarm::PlantNamed("Plant_Wheat");
         plant.pollenType = c.pollen;
+        if (c.mainDrop) plant.output_Main = engine::ContentRef<Item>::To(BuildingFarm::ItemOf(c.mainDrop));
         if (!c.hasItem) plant.output_Secondary = {};
         const auto cell = a.Cell(3, 3);
         a.m().CreateSeedObject(cell, &plant, Vec3(3.5f, 3.5f, 0.0f), true, AreaFarm::kDt, false, nullptr);

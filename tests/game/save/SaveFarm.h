@@ -9,6 +9,7 @@
 // restore brings a value back changed on purpose (a position that settles, a time that runs),
 // it names that field in Unrestored, with the reason.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "game/save/SaveManager.h"
 #include "game/scene/WorkerTemplate.h"
 #include "game/production/AutoSeeder.h"
+#include "game/production/Beehive.h"
 #include "game/production/CompostHeap.h"
 #include "game/workers/PersonCreator.h"
 #include "game/production/JuiceBarrel.h"
@@ -168,7 +170,19 @@ inline void FillFarm(TinyFarm& farm) {
     m.CreateBuilding(m.GetFarmTileAt(3, 4), Building("Bench"));
     m.CreateBuilding(m.GetFarmTileAt(4, 4), Building("Sprinkler"));
     m.CreateBuilding(m.GetFarmTileAt(6, 2), Building("Flower Pot"));
-    m.CreateBuilding(m.GetFarmTileAt(6, 4), Building("Large Beehive"));
+    // A large hive with pollen of two kinds, a second bought frame half full and a forest honey
+    // waiting for a worker.
+    auto& hive = *m.CreateBuilding(m.GetFarmTileAt(6, 4), Building("Large Beehive"))->GetComponent<Beehive>();
+    hive.OnSceneStart();
+    hive.AddPollen(7, PollenType::Wildflower);
+    hive.AddPollen(3, PollenType::Base);
+    hive.honeyFramesActive = 2;
+    hive.boostNearbyPlants = 12.5f;
+    Beehive::HoneyFrame& frame = hive.CurrentFrames()[1];
+    frame.currentlyInUse = true;
+    frame.honeyProgress = 0.5f;
+    frame.honeyToProduce = 1;
+    hive.SpawnAHoney(2, nullptr);
     // A keg working the first of three kale juices, a paused seed drone on wheat seed, and a
     // compost heap holding two organics of its batch (they come back as stock).
     m.CheckItemForUnlocked(ItemOf("kale"));
@@ -291,6 +305,12 @@ inline void Unrestored(R::SaveObject& o) {
         for (R::SaveBuildingInfo& b : *o.saveBuildingInfoDatasList) {
             b.isProducing = false;
             b.p_ST = 0.0f;
+            // A hive's boost timer and filling frames run on between the save and the load, and
+            // a frame resumed at the load starts the hive's production anew.
+            b.special_BoostPlantTimer = 0.0f;
+            if (b.special_SavedHoneyFrameData) b.special_BuildRefStartTime = 0.0f;
+            if (b.special_SavedHoneyFrameData)
+                for (R::SaveHoneyFrameData& f : *b.special_SavedHoneyFrameData) f.progress = std::round(f.progress * 100.0f) / 100.0f;
         }
     }
 }

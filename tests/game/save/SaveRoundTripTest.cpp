@@ -97,6 +97,16 @@ TEST(SaveRoundTrip, ASavedFarmComesBackInANewSceneAsItWas) {
                                            [](const R::SaveInventoryInfo& e) { return e.id == std::string("organics"); });
         ASSERT_NE(organics, inventory.end());
         EXPECT_EQ(organics->amount, 2);
+        // The hive's level, pollen and half-full frame.
+        const auto hiveRow = std::find_if(buildings.begin(), buildings.end(),
+                                          [](const R::SaveBuildingInfo& b) { return b.b_Name == std::string("Large Beehive"); });
+        ASSERT_NE(hiveRow, buildings.end());
+        EXPECT_EQ(hiveRow->special_Lvl, 1);
+        EXPECT_EQ(hiveRow->special_HoneyFramesActive, 2);
+        EXPECT_EQ(hiveRow->special_itemsWaitingForHarvest, std::optional(std::vector<R::Text>{"forest_honey"}));
+        ASSERT_TRUE(hiveRow->special_SavedHoneyFrameData && hiveRow->special_SavedHoneyFrameData->size() == 3u);
+        EXPECT_EQ((*hiveRow->special_SavedHoneyFrameData)[1], (R::SaveHoneyFrameData{0.5f, true, 1}));
+        EXPECT_EQ(hiveRow->special_StoredPollen->size(), 2u);
         // The creator's sides as stock, and the first worker's hat.
         for (const auto& [id, amount] : {std::pair{"gear", 1}, std::pair{"oats", 2}}) {
             const auto side = std::find_if(inventory.begin(), inventory.end(),
@@ -138,6 +148,9 @@ TEST(SaveRoundTrip, TheRestoredFarmPlaysOnAndItsNextAutosaveLoads) {
         // A restored worker walks to the wheat, waters it, and the wheat grows.
         const auto& wheat = m.GetFarmTileAt(2, 2);
         wheat->isWatered = false;
+        // Its harvest mark lifted: a marked crop is cleared by the first worker whose decision
+        // reaches the marks, ripe or not, and the waiting honey's collection moves that earlier.
+        wheat->isMarkedForHarvest = false;
         const float grown = wheat->growthAmount;
         LittleGuy& ada = *m.littleGuys.front();
         ASSERT_EQ(ada.playerSetName, "Ada");
