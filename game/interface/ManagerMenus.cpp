@@ -33,7 +33,16 @@ void Manager::InventoryOpenInternal() {}
 // ---------------------------------------------------------------------------- called by the pointer, keys, camera, tools, harvesting and the forest
 // The menus' own behaviour comes with them; until then these do nothing, but for the fade flag.
 void Manager::OpenInventory() {}
-void Manager::OpenLittleGuyMenu() {}
+// ---- waiting for the menus issue: the worker list only shows and hides, its side panels closed
+void Manager::OpenLittleGuyMenu() {
+    engine::Guard("OpenLittleGuyMenu() : Error, ", [&] {
+        openLittleGuyMenu = !openLittleGuyMenu;
+        if (engine::SceneObject* list = littleGuyMenuMain.Get()) list->SetActive(openLittleGuyMenu);
+        LittleGuy_OpenUpgradeMenu(nullptr, nullptr, false, false);
+        LittleGuy_OpenCosmeticsMenu(nullptr, nullptr, false, false);
+    });
+}
+// ---- end of waiting block
 // The shop window opens and closes with its button and key; the side menus' slide comes with them.
 void Manager::OpenShopMenu() {
     engine::Guard("OpenShopMenu() : Error, ", [&] {

@@ -58,6 +58,7 @@
 #include "game/save/SaveManager.h"
 #include "game/save/SaveSystem.h"
 #include "game/scene/WorkerLifeScene.h"
+#include "game/scene/WorkerListScene.h"
 #include "game/scene/WorkerTemplate.h"
 #include "game/shared/BuildingData.h"
 #include "game/shared/LittleGuyRequirements.h"
@@ -354,12 +355,6 @@ void BuildInterface(engine::Scene& scene, Manager& m) {
     }
 
     BuildEarlyNotice(canvasOb, m);
-
-    // The worker list with its first tab, the all-workers tab.
-    RectTransform& workerMenu = Ui(canvasOb, "LittleGuyMenu", Vec2(-600, 0), Vec2(500, 900));
-    engine::Button& allTab = ButtonAt(workerMenu.object(), "AllWorkersTab", Vec2(-200, 430), Vec2(90, 60));
-    m.lgh_guyTabs.push_back(Manager::LittleGuyTab{Ref<SceneObject>(allTab.object()), GuyType::Undefined});
-    workerMenu.object().SetActive(false);
 }
 
 void BuildServices(engine::Scene& scene, const FarmSceneOptions& options, const std::shared_ptr<engine::TileBase>& forest,
@@ -544,6 +539,8 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
 
     BuildWorkers(scene, m, l);
     BuildWorkerLife(scene, m);
+    // ---- the worker list, its tabs and toggles, the upgrade and hat panels.
+    BuildWorkerList(scene, m);
 
     // ---- the pointer's own pieces (the market's record and every building's collider come with
     // the buildings).

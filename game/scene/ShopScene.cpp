@@ -382,12 +382,18 @@ void ShopLists(Manager& m) {
 }  // namespace
 
 void CheckCosmeticContent(std::span<const CosmeticData* const> records) {
-    std::map<std::pair<int, int>, const CosmeticData*> seen;
+    // A save names a worn hat by its number alone, and the hat list finds a hat's stack through
+    // its item, so both must be unambiguous.
+    std::map<int, const CosmeticData*> seen;
     for (const CosmeticData* c : records) {
-        const auto [it, fresh] = seen.emplace(std::make_pair(static_cast<int>(c->cosmeticType), c->idNum), c);
+        const auto [it, fresh] = seen.emplace(c->idNum, c);
         if (!fresh)
             throw std::runtime_error("Cosmetics/" + it->second->name + ".json and Cosmetics/" + c->name + ".json are both " +
                                      std::string(CosmeticTypeName(c->cosmeticType)) + " " + std::to_string(c->idNum));
+        const Item* item = c->linkedItem.get();
+        if (!item || item->linkedCosmetic.get() != c)
+            throw std::runtime_error("Cosmetics/" + c->name + ".json: its linkedItem " + (item ? item->Id : std::string("(none)")) +
+                                     " does not name the hat back in its linkedCosmetic");
     }
 }
 
