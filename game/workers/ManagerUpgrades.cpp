@@ -376,9 +376,12 @@ void Manager::LittleGuy_OpenCosmeticsSelectionMenu(int cosmeticType, LittleGuy* 
         if (auto* picture = At<engine::Image>(tile->object(), 0)) picture->SetSprite(hat->mainSprite);
         SetText(At<engine::RichText>(tile->object(), 1), std::to_string((*stack)->amountInStack) + "x");
     }
-    // Tiles of an earlier, longer listing hold nothing now.
+    // Tiles of an earlier, longer listing hold nothing now: hidden, and their click gone.
     for (std::size_t i = static_cast<std::size_t>(k); i < allCosmeticTiles.size(); ++i) {
-        if (RectTransform* tile = allCosmeticTiles[i].Get()) tile->object().SetActive(false);
+        RectTransform* tile = allCosmeticTiles[i].Get();
+        if (!tile) continue;
+        tile->object().SetActive(false);
+        if (auto* button = tile->object().GetComponent<engine::Button>()) button->onClick.RemoveAllListeners();
     }
     const int columns = Mathf::Clamp(k, 1, kTileColumns);
     const int rows = Mathf::Clamp(static_cast<int>(std::ceil(static_cast<float>(k) / kTileColumns)), 1, kTileRows);
