@@ -26,6 +26,7 @@ engine::Content& Game() { return engine::Content::Shared(); }
 TEST(ShopContent, EveryHatHasItsOwnNumberAndAPricedItemThatLinksBack) {
     const auto hats = Game().LoadAll<CosmeticData>("Cosmetics");
     ASSERT_GE(hats.size(), 3u);
+    EXPECT_LE(hats.size(), 9u) << "the hat list holds three rows of three";
     std::set<int> numbers;
     for (const CosmeticData* hat : hats) {
         EXPECT_EQ(hat->cosmeticType, CosmeticType::Hat) << hat->name;
