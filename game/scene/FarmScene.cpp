@@ -33,6 +33,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/text/RichText.h"
+#include "engine/text/TextSpriteSheet.h"
 #include "engine/text/TextAlignment.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -126,6 +127,17 @@ RectTransform& UiRect(SceneObject& parent, const std::string& name, Vec2 anchore
     rect.SetAnchoredPosition(anchored);
     rect.SetSizeDelta(size);
     return rect;
+}
+
+engine::RichText& UiText(SceneObject& parent, const std::string& name, Vec2 anchored, Vec2 size, float fontSize, Color colour,
+                         engine::TextAlignment alignment) {
+    auto& text = UiRect(parent, name, anchored, size).object().AddComponent<engine::RichText>();
+    text.SetFontSize(fontSize);
+    text.SetColor(colour);
+    text.SetAlignment(alignment);
+    text.SetWordWrapping(false);
+    text.SetSpriteSheet(engine::TextSpriteSheet::Default());
+    return text;
 }
 
 void StretchyPicture(SceneObject& parent, const std::string& sprite, float cap, float pad) {

@@ -11,7 +11,6 @@
 #include "engine/core/Template.h"
 #include "engine/math/Color.h"
 #include "engine/text/RichText.h"
-#include "engine/text/TextSpriteSheet.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -74,13 +73,7 @@ engine::Image& Picture(SceneObject& parent, const char* name, Vec2 anchored, Vec
 
 engine::RichText& Text(SceneObject& parent, const char* name, Vec2 anchored, Vec2 size, float fontSize, Color colour,
                        engine::TextAlignment alignment = engine::TextAlignment::Center) {
-    auto& text = Ui(parent, name, anchored, size).object().AddComponent<engine::RichText>();
-    text.SetFontSize(fontSize);
-    text.SetColor(colour);
-    text.SetAlignment(alignment);
-    text.SetWordWrapping(false);
-    text.SetSpriteSheet(engine::TextSpriteSheet::Default());
-    return text;
+    return UiText(parent, name, anchored, size, fontSize, colour, alignment);
 }
 
 // A label showing the translation of key.

@@ -9,7 +9,6 @@
 #include "engine/core/Template.h"
 #include "engine/math/Color.h"
 #include "engine/text/RichText.h"
-#include "engine/text/TextSpriteSheet.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -77,20 +76,9 @@ engine::Image& Backdrop(SceneObject& parent, const char* sprite) {
     return image;
 }
 
-engine::RichText& Text(SceneObject& parent, const char* name, Vec2 at, Vec2 size, float fontSize, Color colour,
-                       engine::TextAlignment alignment = engine::TextAlignment::Center) {
-    auto& text = UiRect(parent, name, at, size).object().AddComponent<engine::RichText>();
-    text.SetFontSize(fontSize);
-    text.SetColor(colour);
-    text.SetAlignment(alignment);
-    text.SetWordWrapping(false);
-    text.SetSpriteSheet(engine::TextSpriteSheet::Default());
-    return text;
-}
-
 engine::RichText& Translated(SceneObject& parent, const char* name, Vec2 at, Vec2 size, float fontSize, Color colour,
                              const char* key) {
-    engine::RichText& text = Text(parent, name, at, size, fontSize, colour);
+    engine::RichText& text = UiText(parent, name, at, size, fontSize, colour);
     text.object().AddComponent<Translator>().storeBaseKey = key;
     return text;
 }
@@ -125,13 +113,13 @@ engine::Template RowTemplate() {
         nameRect.object().AddComponent<engine::Image>().SetSprite(SpriteNamed("ui_workerNameField"));
         auto& field = nameRect.object().AddComponent<engine::InputField>();
         field.SetCharacterLimit(24);
-        field.SetTextComponent(&Text(nameRect.object(), "Text", Vec2(0.0f, 0.0f), Vec2(340.0f, 50.0f), 34.0f, kDarkText,
+        field.SetTextComponent(&UiText(nameRect.object(), "Text", Vec2(0.0f, 0.0f), Vec2(340.0f, 50.0f), 34.0f, kDarkText,
                                      engine::TextAlignment::Left));
-        Text(back, "TypeText", Vec2(-120.0f, -8.0f), Vec2(360.0f, 40.0f), 28.0f, kDarkText, engine::TextAlignment::Left)
+        UiText(back, "TypeText", Vec2(-120.0f, -8.0f), Vec2(360.0f, 40.0f), 28.0f, kDarkText, engine::TextAlignment::Left)
             .object()
             .AddComponent<Translator>()
             .storeBaseKey = "ui.guylabel.type";
-        Text(back, "ActionText", Vec2(-120.0f, -52.0f), Vec2(360.0f, 40.0f), 28.0f, kDarkText, engine::TextAlignment::Left);
+        UiText(back, "ActionText", Vec2(-120.0f, -52.0f), Vec2(360.0f, 40.0f), 28.0f, kDarkText, engine::TextAlignment::Left);
 
         RectTransform& side = UiRect(root, "SideButtons", Vec2(0.0f, 0.0f), Vec2(0.0f, kRowSize.y));
         side.SetAnchors(Vec2(1.0f, 0.5f), Vec2(1.0f, 0.5f));
@@ -161,7 +149,7 @@ engine::Template TabTemplate() {
         translator.onlyHover = true;
         translator.hover = Ref<ButtonHover>(root.GetComponent<ButtonHover>());
         root.AddComponent<engine::Button>();
-        Text(root, "LabelText", Vec2(22.0f, 0.0f), Vec2(170.0f, 60.0f), 28.0f, kText).object().AddComponent<Translator>();
+        UiText(root, "LabelText", Vec2(22.0f, 0.0f), Vec2(170.0f, 60.0f), 28.0f, kText).object().AddComponent<Translator>();
         Picture(root, "GuyIcon", Vec2(-82.0f, 0.0f), Vec2(44.0f, 44.0f), "ui_workerTabIcon").SetRaycastTarget(false);
     });
 }
@@ -206,7 +194,7 @@ void MasterToggles(SceneObject& panel, Manager& m) {
     }
     RectTransform& count = TopLeft(panel, "GuyAmount", Vec2(900.0f, kTogglesY), Vec2(220.0f, 80.0f));
     Picture(count.object(), "Icon", Vec2(-60.0f, 0.0f), Vec2(56.0f, 56.0f), "ui_workerTabIcon");
-    m.lgh_guyAmountText = Ref<engine::RichText>(Text(count.object(), "Amount", Vec2(30.0f, 0.0f), Vec2(120.0f, 70.0f), 44.0f, kText));
+    m.lgh_guyAmountText = Ref<engine::RichText>(UiText(count.object(), "Amount", Vec2(30.0f, 0.0f), Vec2(120.0f, 70.0f), 44.0f, kText));
     HoverKey(count.object().AddComponent<engine::Button>(), "ui.guylabel.workers");
 }
 
@@ -226,7 +214,7 @@ engine::Slider& Bar(SceneObject& parent, const char* name, const char* back, con
 // One upgrade: the gain text, the buy button and the icon.
 void UpgradeGroup(SceneObject& body, const char* name, float y, const char* icon, const char* hoverKey) {
     RectTransform& group = UiRect(body, name, Vec2(0.0f, y), Vec2(300.0f, 70.0f));
-    Text(group.object(), "Text", Vec2(-5.0f, 0.0f), Vec2(150.0f, 60.0f), 30.0f, kText);
+    UiText(group.object(), "Text", Vec2(-5.0f, 0.0f), Vec2(150.0f, 60.0f), 30.0f, kText);
     HoverKey(PictureButton(group.object(), "Button", Vec2(110.0f, 0.0f), Vec2(60.0f, 60.0f), "ui_upgradePlus"), hoverKey);
     Picture(group.object(), "Icon", Vec2(-115.0f, 0.0f), Vec2(60.0f, 60.0f), icon);
 }
@@ -237,15 +225,15 @@ void UpgradePanel(SceneObject& list, Manager& m) {
     panel.SetPivot(Vec2(1.0f, 0.5f));
     Backdrop(panel.object(), "ui_upgradePanel");
     RectTransform& body = Fill(UiRect(panel.object(), "Body", Vec2(0.0f, 0.0f), Vec2(0.0f, 0.0f)));
-    Text(body.object(), "LevelsLeft", Vec2(20.0f, 118.0f), Vec2(120.0f, 60.0f), 44.0f, kText);
+    UiText(body.object(), "LevelsLeft", Vec2(20.0f, 118.0f), Vec2(120.0f, 60.0f), 44.0f, kText);
     UpgradeGroup(body.object(), "Carry", 50.0f, "ui_upgradeCarryIcon", "ui.upgrade.carry");
     UpgradeGroup(body.object(), "Speed", -30.0f, "ui_upgradeSpeedIcon", "ui.upgrade.speed");
     RectTransform& exp = UiRect(body.object(), "Experience", Vec2(0.0f, -120.0f), Vec2(300.0f, 110.0f));
     // The fast bar carries the back; the slow one is drawn over it.
     Bar(exp.object(), "Fast", "ui_expBack", "ui_expFast");
     Bar(exp.object(), "Slow", nullptr, "ui_expSlow");
-    Text(exp.object(), "LevelLeft", Vec2(-85.0f, -35.0f), Vec2(120.0f, 40.0f), 26.0f, kText);
-    Text(exp.object(), "LevelRight", Vec2(85.0f, -35.0f), Vec2(120.0f, 40.0f), 26.0f, kText);
+    UiText(exp.object(), "LevelLeft", Vec2(-85.0f, -35.0f), Vec2(120.0f, 40.0f), 26.0f, kText);
+    UiText(exp.object(), "LevelRight", Vec2(85.0f, -35.0f), Vec2(120.0f, 40.0f), 26.0f, kText);
     RectTransform& level = UiRect(body.object(), "Level", Vec2(-60.0f, 118.0f), Vec2(70.0f, 70.0f));
     Picture(level.object(), "Icon", Vec2(0.0f, 0.0f), Vec2(64.0f, 64.0f), "ui_upgradeLevelIcon");
     Translated(panel.object(), "Title", Vec2(0.0f, 180.0f), Vec2(300.0f, 50.0f), 32.0f, kText, "ui.upgrade.title");
@@ -274,7 +262,7 @@ void HatPanel(SceneObject& list, Manager& m) {
     tile.object().AddComponent<engine::Image>().SetSprite(SpriteNamed("ui_hatTile"));
     tile.object().AddComponent<engine::Button>();
     Picture(tile.object(), "Hat", Vec2(0.0f, 12.0f), Vec2(110.0f, 110.0f), nullptr).SetPreserveAspect(true);
-    Text(tile.object(), "Count", Vec2(38.0f, -52.0f), Vec2(80.0f, 40.0f), 28.0f, kText);
+    UiText(tile.object(), "Count", Vec2(38.0f, -52.0f), Vec2(80.0f, 40.0f), 28.0f, kText);
     tile.object().SetActive(false);
     hats.object().SetActive(false);
     panel.object().SetActive(false);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -126,6 +127,47 @@ float RowY(float rowY, const RectTransform& row) {
     return rowY + (parent ? parent->localPosition().y : 0.0f);
 }
 
+// Puts a side panel beside its row, kept inside the list (edge from either end); the row's
+// height in the list as it scrolls comes back.
+float PlaceBesideRow(const Manager& m, RectTransform& panel, float x, float rowY, const RectTransform& row, float edge) {
+    const float y = RowY(rowY, row);
+    const float inset = RectHeight(m.littleGuyMenuMain) - edge;
+    panel.SetAnchoredPosition(Vec2(x, Mathf::Clamp(y, -inset, -edge)));
+    return y;
+}
+
+// The hat list slides with its row's place in the list: at the list's top end it stands a little
+// higher, at its bottom end a little lower (by more for more than one row of tiles).
+void SlideHatList(const Manager& m, RectTransform& list, float y) {
+    const float a = RectHeight(m.littleGuyMenuMain) - kHatEdge;
+    const float c = (list.rect().height - kHatListOneRow) / 2.0f;
+    const float d = c - kHatListSlide;
+    const float e = -kHatListSlide - c + (c > 0.0f ? kHatListSlideTall : 0.0f);
+    const float span = a - kHatEdge;
+    const float t = span != 0.0f ? Mathf::Clamp01((a + y) / span) : 0.0f;
+    list.SetAnchoredPosition(Vec2(kHatListFollowX, d + t * (e - d)));
+}
+
+// Both panels' follow routine: the row's height taken once, the panel placed again every 0.01 s.
+engine::Routine FollowRow(Ref<Manager> self, Ref<RectTransform> targetSlot, bool hats) {
+    const RectTransform* first = targetSlot.Get();
+    if (!first) co_return;
+    const float rowY = first->anchoredPosition().y;
+    while (true) {
+        co_await engine::Wait(kFollowRefresh);
+        Manager* m = self.Get();
+        const RectTransform* row = targetSlot.Get();
+        RectTransform* panel = m ? (hats ? m->littleGuyCosmetic_MainMenu.Get() : m->littleGuyUpgradeMenu.Get()) : nullptr;
+        if (!row || !panel) co_return;
+        if (!hats) {
+            PlaceBesideRow(*m, *panel, m->UpgradeMenuXPos(), rowY, *row, kUpgradeEdge);
+            continue;
+        }
+        const float y = PlaceBesideRow(*m, *panel, m->CosmeticMenuXPos(m->CosmeticMenuVerticalCheck()), rowY, *row, kHatEdge);
+        if (RectTransform* list = m->littleGuyCosmetic_PopulatedMenu.Get()) SlideHatList(*m, *list, y);
+    }
+}
+
 }  // namespace
 
 std::string Manager::UpgradeText(float step, int level) {
@@ -160,9 +202,7 @@ void Manager::LittleGuy_OpenUpgradeMenu(RectTransform* targetSlot, LittleGuy* gu
     }
     LittleGuy_OpenCosmeticsMenu(nullptr, nullptr, false, false);
     if (targetSlot && guy) {
-        const float edge = RectHeight(littleGuyMenuMain) - kUpgradeEdge;
-        panel->SetAnchoredPosition(
-            Vec2(UpgradeMenuXPos(), Mathf::Clamp(RowY(targetSlot->anchoredPosition().y, *targetSlot), -edge, -kUpgradeEdge)));
+        PlaceBesideRow(*this, *panel, UpgradeMenuXPos(), targetSlot->anchoredPosition().y, *targetSlot, kUpgradeEdge);
         littleGuyCheckForMoveUpgradeRoutine.Stop();
         littleGuyCheckForMoveUpgradeRoutine = StartRoutine(LittleGuy_CheckMoveUpgrade(Ref<RectTransform>(targetSlot)));
 
@@ -264,17 +304,7 @@ engine::Routine Manager::LittleGuy_UpgradeButtonCheck(Ref<LittleGuy> guy, Ref<en
 }
 
 engine::Routine Manager::LittleGuy_CheckMoveUpgrade(Ref<RectTransform> targetSlot) {
-    const RectTransform* first = targetSlot.Get();
-    if (!first) co_return;
-    const float rowY = first->anchoredPosition().y;
-    while (true) {
-        co_await engine::Wait(kFollowRefresh);
-        const RectTransform* row = targetSlot.Get();
-        RectTransform* panel = littleGuyUpgradeMenu.Get();
-        if (!row || !panel) co_return;
-        const float edge = RectHeight(littleGuyMenuMain) - kUpgradeEdge;
-        panel->SetAnchoredPosition(Vec2(UpgradeMenuXPos(), Mathf::Clamp(RowY(rowY, *row), -edge, -kUpgradeEdge)));
-    }
+    return FollowRow(Ref<Manager>(this), std::move(targetSlot), false);
 }
 
 void Manager::LittleGuy_OpenCosmeticsMenu(RectTransform* targetSlot, LittleGuy* guyRef, bool clicked, bool active) {
@@ -282,9 +312,8 @@ void Manager::LittleGuy_OpenCosmeticsMenu(RectTransform* targetSlot, LittleGuy* 
     RectTransform* panel = littleGuyCosmetic_MainMenu.Get();
     if (!panel) return;
     if (targetSlot) {
-        const float edge = RectHeight(littleGuyMenuMain) - kHatEdge;
-        panel->SetAnchoredPosition(Vec2(CosmeticMenuXPos(CosmeticMenuVerticalCheck()),
-                                        Mathf::Clamp(RowY(targetSlot->anchoredPosition().y, *targetSlot), -edge, -kHatEdge)));
+        PlaceBesideRow(*this, *panel, CosmeticMenuXPos(CosmeticMenuVerticalCheck()), targetSlot->anchoredPosition().y,
+                       *targetSlot, kHatEdge);
         littleGuyCheckForMoveCosmeticRoutine.Stop();
         littleGuyCheckForMoveCosmeticRoutine = StartRoutine(LittleGuy_CheckMoveCosmetic(Ref<RectTransform>(targetSlot)));
     }
@@ -309,26 +338,7 @@ void Manager::LittleGuy_OpenCosmeticsMenu(RectTransform* targetSlot, LittleGuy* 
 }
 
 engine::Routine Manager::LittleGuy_CheckMoveCosmetic(Ref<RectTransform> targetSlot) {
-    const RectTransform* first = targetSlot.Get();
-    if (!first) co_return;
-    const float rowY = first->anchoredPosition().y;
-    while (true) {
-        co_await engine::Wait(kFollowRefresh);
-        const RectTransform* row = targetSlot.Get();
-        RectTransform* panel = littleGuyCosmetic_MainMenu.Get();
-        if (!row || !panel) co_return;
-        const float a = RectHeight(littleGuyMenuMain) - kHatEdge;
-        const float y = RowY(rowY, *row);
-        panel->SetAnchoredPosition(Vec2(CosmeticMenuXPos(CosmeticMenuVerticalCheck()), Mathf::Clamp(y, -a, -kHatEdge)));
-        if (RectTransform* list = littleGuyCosmetic_PopulatedMenu.Get()) {
-            const float c = (list->rect().height - kHatListOneRow) / 2.0f;
-            const float d = c - kHatListSlide;
-            const float e = -kHatListSlide - c + (c > 0.0f ? kHatListSlideTall : 0.0f);
-            const float span = a - kHatEdge;
-            const float t = span != 0.0f ? Mathf::Clamp01((a + y) / span) : 0.0f;
-            list->SetAnchoredPosition(Vec2(kHatListFollowX, d + t * (e - d)));
-        }
-    }
+    return FollowRow(Ref<Manager>(this), std::move(targetSlot), true);
 }
 
 void Manager::LittleGuy_OpenCosmeticsSelectionMenu(int cosmeticType, LittleGuy* guyRef) {
