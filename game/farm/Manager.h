@@ -1950,6 +1950,9 @@ public:
                                 engine::Button* carryButton, engine::RichText* levelsLeftText);
     void LittleGuy_UpgradeSpeed(engine::RichText* speedText, LittleGuy* guy, engine::Button* speedButton,
                                 engine::Button* carryButton, engine::RichText* levelsLeftText);
+    // One level spent on the upgrade of that level and step, its text rewritten.
+    void SpendLevel(LittleGuy* guy, int LittleGuy::*level, float LittleGuy::*step, engine::RichText* text,
+                    engine::Button* speedButton, engine::Button* carryButton, engine::RichText* levelsLeftText);
     void LittleGuy_InternalCheckUpgradeButtons(const LittleGuy& guy, engine::Button* speedButton,
                                                engine::Button* carryButton, engine::RichText* levelsLeftText);
     void LittleGuy_UpgradeEXPSliderCheck(const LittleGuy& guy, engine::Slider* slider1, engine::Slider* slider2,

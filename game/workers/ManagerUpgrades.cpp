@@ -252,19 +252,23 @@ void Manager::LittleGuy_OpenUpgradeMenu(RectTransform* targetSlot, LittleGuy* gu
 
 void Manager::LittleGuy_UpgradeCarry(engine::RichText* carryText, LittleGuy* guy, engine::Button* speedButton,
                                      engine::Button* carryButton, engine::RichText* levelsLeftText) {
-    if (!guy) return;
-    ++guy->levelup_CarryUpgradeLevel;
-    ++guy->levelup_UsedLevels;
-    SetText(carryText, UpgradeText(guy->levelup_CarryAdd, guy->levelup_CarryUpgradeLevel));
-    LittleGuy_InternalCheckUpgradeButtons(*guy, speedButton, carryButton, levelsLeftText);
+    SpendLevel(guy, &LittleGuy::levelup_CarryUpgradeLevel, &LittleGuy::levelup_CarryAdd, carryText, speedButton, carryButton,
+               levelsLeftText);
 }
 
 void Manager::LittleGuy_UpgradeSpeed(engine::RichText* speedText, LittleGuy* guy, engine::Button* speedButton,
                                      engine::Button* carryButton, engine::RichText* levelsLeftText) {
+    SpendLevel(guy, &LittleGuy::levelup_SpeedUpgradeLevel, &LittleGuy::levelup_SpeedAdd, speedText, speedButton, carryButton,
+               levelsLeftText);
+}
+
+// No check here: the buttons show only while levels are left.
+void Manager::SpendLevel(LittleGuy* guy, int LittleGuy::*level, float LittleGuy::*step, engine::RichText* text,
+                         engine::Button* speedButton, engine::Button* carryButton, engine::RichText* levelsLeftText) {
     if (!guy) return;
-    ++guy->levelup_SpeedUpgradeLevel;
+    ++(guy->*level);
     ++guy->levelup_UsedLevels;
-    SetText(speedText, UpgradeText(guy->levelup_SpeedAdd, guy->levelup_SpeedUpgradeLevel));
+    SetText(text, UpgradeText(guy->*step, guy->*level));
     LittleGuy_InternalCheckUpgradeButtons(*guy, speedButton, carryButton, levelsLeftText);
 }
 

@@ -13,9 +13,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "game/interface/ButtonHover.h"
-#include "game/scene/WorkerTemplate.h"
 #include "game/workers/LittleGuySlotHandler.h"
-#include "tests/game/workers/BrainFarm.h"
+#include "tests/game/workers/ListFarm.h"
 
 using engine::RectTransform;
 using engine::SceneObject;
@@ -23,19 +22,7 @@ using engine::Vec2;
 
 namespace {
 
-// A worker of that kind made as the worker creator makes one: listed, then given its row.
-LittleGuy& Hire(BrainFarm& b, GuyType type, const std::string& name, int x = 1, int y = 1) {
-    SceneObject& ob = b.scene().Instantiate(WorkerTemplate(), engine::Vec3(x + 0.5f, y + 0.5f, 0.0f),
-                                            engine::Quaternion::identity());
-    LittleGuy& g = *ob.GetComponent<LittleGuy>();
-    g.SetLittleGuyType(type, nullptr);
-    g.playerSetName = name;
-    b.m().littleGuys.emplace_back(g);
-    b.m().AddLittleGuySlot(g, static_cast<int>(b.m().littleGuys.size()) - 1);
-    return g;
-}
 
-SceneObject& Row(Manager& m, std::size_t i) { return *m.littleGuySlots.at(i).slotRef; }
 RectTransform& RectOf(SceneObject& ob) { return *RectTransform::AsRectTransform(ob.transform()); }
 float RowY(Manager& m, std::size_t i) { return RectOf(Row(m, i)).anchoredPosition().y; }
 

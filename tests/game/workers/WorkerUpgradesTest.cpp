@@ -13,9 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "game/scene/WorkerTemplate.h"
 #include "game/shared/CosmeticData.h"
-#include "tests/game/workers/BrainFarm.h"
+#include "tests/game/workers/ListFarm.h"
 
 using engine::RectTransform;
 using engine::SceneObject;
@@ -23,7 +22,6 @@ using engine::Vec2;
 
 namespace {
 
-SceneObject& Row(Manager& m, std::size_t i) { return *m.littleGuySlots.at(i).slotRef; }
 RectTransform& RectOf(SceneObject& ob) { return *RectTransform::AsRectTransform(ob.transform()); }
 engine::Button& HatButton(Manager& m, std::size_t i) { return *Row(m, i).GetChild(1).GetChild(0).GetComponent<engine::Button>(); }
 engine::Button& UpgradeButton(Manager& m, std::size_t i) {
@@ -44,15 +42,6 @@ struct Panel {
 constexpr int kCarry = 1;
 constexpr int kSpeed = 2;
 
-LittleGuy& Hire(BrainFarm& b, GuyType type, const std::string& name) {
-    SceneObject& ob = b.scene().Instantiate(WorkerTemplate(), engine::Vec3(1.5f, 1.5f, 0.0f), engine::Quaternion::identity());
-    LittleGuy& g = *ob.GetComponent<LittleGuy>();
-    g.SetLittleGuyType(type, nullptr);
-    g.playerSetName = name;
-    b.m().littleGuys.emplace_back(g);
-    b.m().AddLittleGuySlot(g, static_cast<int>(b.m().littleGuys.size()) - 1);
-    return g;
-}
 
 // Hats of the test's own, each with an item that names it back; unlocked, and stocked unless
 // told otherwise.
