@@ -31,9 +31,10 @@ using engine::Vec3;
 namespace {
 
 // The list panel, in its own units from its top-left corner (rows stand at x 531 from the
-// left, 200 apart from -317 down; four fit), drawn at 0.8 on the canvas at the left side.
+// left, 200 apart from -317 down; four fit), drawn at 0.8 on the canvas at the left side, hung
+// from its top middle.
 const Vec2 kPanelSize(1062.0f, 1040.0f);
-const Vec2 kPanelAt(-900.0f, 470.0f);
+const Vec2 kPanelAt(-395.0f, 470.0f);
 constexpr float kPanelScale = 0.8f;
 const Vec2 kTabBarAt(531.0f, -55.0f);
 const Vec2 kTabBarSize(1000.0f, 80.0f);
@@ -256,7 +257,8 @@ void HatPanel(SceneObject& list, Manager& m) {
     hats.SetAnchors(Vec2(0.0f, 0.5f), Vec2(0.0f, 0.5f));
     hats.SetPivot(Vec2(1.0f, 0.5f));
     hats.SetAnchoredPosition(Vec2(-240.0f, 0.0f));
-    Backdrop(hats.object(), "ui_hatList");
+    // Its picture is its own: new tiles go first among its children.
+    hats.object().AddComponent<engine::Image>().SetSprite(SpriteNamed("ui_hatList"));
     RectTransform& tile = UiRect(hats.object(), "CosmeticTile", Vec2(0.0f, 0.0f), kHatTileSize);
     tile.SetAnchors(Vec2(1.0f, 1.0f), Vec2(1.0f, 1.0f));
     tile.object().AddComponent<engine::Image>().SetSprite(SpriteNamed("ui_hatTile"));
@@ -282,7 +284,7 @@ void BuildWorkerList(engine::Scene& scene, Manager& m) {
     m.ui_shadowColor = Color(0.118f, 0.086f, 0.149f, 1.0f);
 
     RectTransform& panel = UiRect(*canvas, "LittleGuyMenu", Vec2(0.0f, 0.0f), kPanelSize);
-    panel.SetPivot(Vec2(0.0f, 1.0f));
+    panel.SetPivot(Vec2(0.5f, 1.0f));
     panel.SetAnchoredPosition(kPanelAt);
     panel.SetLocalScale(Vec3(kPanelScale, kPanelScale, 1.0f));
     Backdrop(panel.object(), "ui_workerListPanel");

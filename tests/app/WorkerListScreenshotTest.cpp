@@ -40,10 +40,15 @@ namespace fs = std::filesystem;
 using engine::Color;
 using engine::Vec3;
 
-// The screen point at the middle of an interface element.
+// The screen point of a world point, and of the middle of an interface element (the interface
+// stands in front of the camera).
+std::pair<int, int> OnScreen(Vec3 world) {
+    const Vec3 s = engine::Camera::Main()->WorldToScreenPoint(world);
+    return {static_cast<int>(s.x), static_cast<int>(s.y)};
+}
 std::pair<int, int> Middle(const engine::RectTransform& r) {
     const auto c = r.GetWorldCorners();
-    return {static_cast<int>((c[0].x + c[2].x) / 2.0f), static_cast<int>((c[0].y + c[2].y) / 2.0f)};
+    return OnScreen((c[0] + c[2]) * 0.5f);
 }
 
 class WorkerListScreenshot : public ::testing::Test {
@@ -88,12 +93,10 @@ protected:
             driver.RunFrames(30);
             session.renderer().Render(world);
             session.WriteScreenshot(dir_ / "list.png");
+            ASSERT_NE(engine::Camera::Main(), nullptr);
             plank_ = Middle(*engine::RectTransform::AsRectTransform(m.littleGuySlots[2].slotRef->GetChild(0).transform()));
             upgrades_ = Middle(*m.littleGuyUpgradeMenu);
-            const engine::Camera* camera = engine::Camera::Main();
-            ASSERT_NE(camera, nullptr);
-            const Vec3 s = camera->WorldToScreenPoint(first.hatRender->transform().position() + Vec3(0.0f, 0.15f, 0.0f));
-            hat_ = {static_cast<int>(s.x), static_cast<int>(s.y)};
+            hat_ = OnScreen(first.hatRender->transform().position() + Vec3(0.0f, 0.15f, 0.0f));
         }
         engine::Content::Shared().Clear();
         shot_ = engine::Texture2D::LoadPNG(dir_ / "list.png");
