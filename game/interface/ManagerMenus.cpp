@@ -443,6 +443,4 @@ void Manager::ResetActiveScrollbar() {
     if (engine::Scrollbar* bar = activeScroll->scrollbar.Get()) bar->SetValue(0.0f);
 }
 
-void Manager::Update_CanvasFadeHandler(float /*delta*/) {}
 void Manager::AdjustPopupMenuMain(float /*adjustNumber*/) {}
-void Manager::StartFadeCanvas(bool check) { isFading = check; }

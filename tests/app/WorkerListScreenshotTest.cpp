@@ -7,32 +7,20 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <string>
-#include <unistd.h>
 
-#include "engine/backend/headless/HeadlessDriver.h"
-#include "engine/backend/sdl/SdlRenderer.h"
-#include "engine/backend/sdl/SdlSession.h"
-#include "engine/content/Content.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/math/Quaternion.h"
-#include "engine/math/Random.h"
-#include "engine/platform/App.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SpriteRegistry.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "game/farm/Manager.h"
-#include "game/save/SaveManager.h"
-#include "game/scene/FarmScene.h"
-#include "game/scene/GameArt.h"
+#include "engine/ui/RectUtility.h"
 #include "game/scene/WorkerTemplate.h"
 #include "game/shared/CosmeticData.h"
 #include "game/workers/LittleGuy.h"
+#include "tests/app/OffscreenFarm.h"
 
 namespace {
 
@@ -40,38 +28,24 @@ namespace fs = std::filesystem;
 using engine::Color;
 using engine::Vec3;
 
-// The screen point of a world point, and of the middle of an interface element (the interface
-// stands in front of the camera).
-std::pair<int, int> OnScreen(Vec3 world) {
-    const Vec3 s = engine::Camera::Main()->WorldToScreenPoint(world);
+// The screen point of a point of the world or of the interface (an overlay's points are screen
+// pixels already), and of the middle of an interface element.
+std::pair<int, int> OnScreen(const engine::Camera* camera, Vec3 at) {
+    const Vec3 s = camera ? camera->WorldToScreenPoint(at) : at;
     return {static_cast<int>(s.x), static_cast<int>(s.y)};
 }
 std::pair<int, int> Middle(const engine::RectTransform& r) {
     const auto c = r.GetWorldCorners();
-    return OnScreen((c[0] + c[2]) * 0.5f);
+    return OnScreen(engine::RectUtility::CameraFor(r), (c[0] + c[2]) * 0.5f);
 }
 
 class WorkerListScreenshot : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = fs::temp_directory_path() / ("tillfolk-listshot-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        engine::App::SetDataDir((dir_ / "data").string());
-        engine::Content::Shared().Clear();
-        engine::SpriteRegistry::Global().Clear();
-        ASSERT_GT(GameArt::LoadAtlases(), 0);
-        Manager::ResetStatics();
-        SaveManager::saving = false;
-        engine::Random::InitState(2611);
+        ASSERT_TRUE(OffscreenFarm::Prepare("listshot", dir_));
         {
-            engine::SdlSession session(engine::SdlSession::Mode::Offscreen);
-            engine::World world;
-            session.Attach(world);
-            world.LoadScene(FarmSceneDefinition());
-            engine::HeadlessDriver driver(world);
-            // Past the opening splash (1.6 s, then its slide out).
-            driver.RunFor(3.0);
+            OffscreenFarm farm;
+            engine::World& world = farm.world;
             Manager& m = *Manager::Find();
             LittleGuy& first = *m.littleGuys.front();
             for (const GuyType type : {GuyType::Wheat, GuyType::Kale}) {
@@ -90,13 +64,12 @@ protected:
             first.highlighted = true;
             m.OpenLittleGuyMenu();
             m.littleGuySlots.front().slotRef->GetChild(1).GetChild(1).GetComponent<engine::Button>()->onClick.Invoke();
-            driver.RunFrames(30);
-            session.renderer().Render(world);
-            session.WriteScreenshot(dir_ / "list.png");
+            farm.driver.RunFrames(30);
+            farm.Shot(dir_ / "list.png");
             ASSERT_NE(engine::Camera::Main(), nullptr);
             plank_ = Middle(*engine::RectTransform::AsRectTransform(m.littleGuySlots[2].slotRef->GetChild(0).transform()));
             upgrades_ = Middle(*m.littleGuyUpgradeMenu);
-            hat_ = OnScreen(first.hatRender->transform().position() + Vec3(0.0f, 0.15f, 0.0f));
+            hat_ = OnScreen(engine::Camera::Main(), first.hatRender->transform().position() + Vec3(0.0f, 0.15f, 0.0f));
         }
         engine::Content::Shared().Clear();
         shot_ = engine::Texture2D::LoadPNG(dir_ / "list.png");
