@@ -89,7 +89,7 @@ struct LifeFarm {
                 g.SetLittleGuyType(GuyType::Starter, nullptr);
             }
             m.littleGuys.emplace_back(g);
-            AttachWorkerLabel(scene, m, g);
+            m.MakeLittleGuyLabel(g);
             g.highlighted = true;
             workers.push_back(&g);
             if (walker) {

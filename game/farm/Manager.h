@@ -1331,10 +1331,6 @@ public:
     engine::Ref<engine::SceneObject> tut_SickleHarvestOb;
     engine::Ref<engine::SceneObject> tut_MarkForHarvestOb;
 
-    // ---- waiting for the worker upgrade and hat panels: they do nothing yet ----
-    virtual void LittleGuy_OpenUpgradeMenu(LittleGuy* guy);
-    virtual void LittleGuy_OpenCosmeticsMenu(LittleGuy* guy);
-    // ---- end of waiting block
 
     // ---- waiting for the settings issue: the display refreshers the settings record needs ----
     virtual void CheckVsync();
@@ -2163,6 +2159,92 @@ public:
     // ---- wind: the wind model the menu forest's turn caches (world/ManagerWind.cpp) ----
     engine::Ref<WindSystem> windSystem;
     bool windSystemSet = false;
+
+    // ================================================================== worker list (workers/ManagerWorkerList.cpp)
+    // Places a row at that list place and extends the list's scroll range to it.
+    void SortLittleGuySlots(engine::RectTransform* rect, int index);
+    // Shares the tab bar's width among the tabs.
+    void LGH_SortTab();
+    // The four master toggles: the shown tab's workers all get the flipped focus.
+    void LGH_FocusCarry();
+    void LGH_FocusHarvest();
+    void LGH_FocusPlant();
+    void LGH_FocusWater();
+    // Shows each row's focus boxes for its worker's abilities, ticked by its flags.
+    void CheckLittleGuySlotButtons();
+    // The worker's floating name-and-task label, made from the label template.
+    void MakeLittleGuyLabel(LittleGuy& guy);
+    bool lgh_focusCarry = false;
+    bool lgh_focusHarvest = false;
+    bool lgh_focusPlant = false;
+    bool lgh_focusWater = false;
+    // The row, label and tab templates; the labels' world-space canvas and the tab bar.
+    engine::Template littleGuySlotTemplate;
+    engine::Template littleGuyLabelTemplate;
+    engine::Template lgh_tabWithin;
+    engine::Ref<engine::SceneObject> worldSpaceCanvas;
+    engine::Ref<engine::RectTransform> lgh_tabBar;
+    // The master toggles' pictures (their hover areas are on the same objects) and the count.
+    engine::Ref<engine::Image> lgh_guyfocusCarry;
+    engine::Ref<engine::Image> lgh_guyfocusHarvest;
+    engine::Ref<engine::Image> lgh_guyfocusPlant;
+    engine::Ref<engine::Image> lgh_guyfocusWater;
+    engine::Ref<engine::RichText> lgh_guyAmountText;
+    engine::Color selectedTabColor{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color ui_shadowColor{0.0f, 0.0f, 0.0f, 1.0f};
+    // The focus labels: water 0, plant 1, carry 2, harvest 3.
+    std::array<engine::SpritePtr, 4> focusButtonLabels;
+
+    // ================================================================== upgrades and hats (workers/ManagerUpgrades.cpp)
+    // A row's buttons open a panel with (row, worker, true, true); (none, none, false, false)
+    // closes it.
+    virtual void LittleGuy_OpenUpgradeMenu(engine::RectTransform* targetSlot, LittleGuy* guy, bool clicked, bool active);
+    virtual void LittleGuy_OpenCosmeticsMenu(engine::RectTransform* targetSlot, LittleGuy* guyRef, bool clicked,
+                                             bool active);
+    // A type button of the hat panel: lists the unlocked hats of that type in stock.
+    void LittleGuy_OpenCosmeticsSelectionMenu(int cosmeticType, LittleGuy* guyRef);
+    // A hat tile: the worker wears the hat, or takes it off when it already does. Nothing is used up.
+    void LittleGuy_EquipCosmetic(const CosmeticData* data, LittleGuy* guy, const std::shared_ptr<InventoryItem>& item);
+    // The two upgrade buttons: each spends one level.
+    void LittleGuy_UpgradeCarry(engine::RichText* carryText, LittleGuy* guy, engine::Button* speedButton,
+                                engine::Button* carryButton, engine::RichText* levelsLeftText);
+    void LittleGuy_UpgradeSpeed(engine::RichText* speedText, LittleGuy* guy, engine::Button* speedButton,
+                                engine::Button* carryButton, engine::RichText* levelsLeftText);
+    // One level spent on the upgrade of that level and step, its text rewritten.
+    void SpendLevel(LittleGuy* guy, int LittleGuy::*level, float LittleGuy::*step, engine::RichText* text,
+                    engine::Button* speedButton, engine::Button* carryButton, engine::RichText* levelsLeftText);
+    void LittleGuy_InternalCheckUpgradeButtons(const LittleGuy& guy, engine::Button* speedButton,
+                                               engine::Button* carryButton, engine::RichText* levelsLeftText);
+    void LittleGuy_UpgradeEXPSliderCheck(const LittleGuy& guy, engine::Slider* slider1, engine::Slider* slider2,
+                                         engine::RichText* levelUpTextLeft, engine::RichText* levelUpTextRight);
+    float UpgradeMenuXPos() const;
+    float CosmeticMenuXPos(bool vertical) const;
+    bool CosmeticMenuVerticalCheck() const;
+    // The panels follow their row as the list scrolls; the upgrade panel refreshes live.
+    engine::Routine LittleGuy_CheckMoveUpgrade(engine::Ref<engine::RectTransform> targetSlot);
+    engine::Routine LittleGuy_CheckMoveCosmetic(engine::Ref<engine::RectTransform> targetSlot);
+    engine::Routine LittleGuy_UpgradeButtonCheck(engine::Ref<LittleGuy> guy, engine::Ref<engine::Button> speedButton,
+                                                 engine::Ref<engine::Button> carryButton,
+                                                 engine::Ref<engine::RichText> levelsLeftText,
+                                                 engine::Ref<engine::Slider> slider1, engine::Ref<engine::Slider> slider2,
+                                                 engine::Ref<engine::RichText> levelUpTextLeft,
+                                                 engine::Ref<engine::RichText> levelUpTextRight);
+    // "<size=35>{0}%</size><size=15>({1})</size>" for an upgrade of that step and level.
+    static std::string UpgradeText(float step, int level);
+    engine::Ref<engine::RectTransform> littleGuySelectedSlot;
+    engine::RoutineHandle littleGuyCheckForMoveCosmeticRoutine;
+    engine::RoutineHandle littleGuyCheckForMoveUpgradeRoutine;
+    engine::RoutineHandle littleGuyButtonCheckRoutine;
+    bool littleGuyButtonChecking = false;
+    std::vector<engine::Ref<engine::RectTransform>> allCosmeticTiles;
+    CosmeticType currentType{};
+    // The upgrade panel, the hat panel (with its "overlay" of type buttons), the hat list and
+    // its hidden tile template.
+    engine::Ref<engine::RectTransform> littleGuyUpgradeMenu;
+    engine::Ref<engine::RectTransform> littleGuyCosmetic_MainMenu;
+    engine::Ref<engine::RectTransform> littleGuyCosmetic_PopulatedMenu;
+    engine::Ref<engine::RectTransform> littleGuyCosmeticTileTemplate;
+
 
 private:
     // The selected-item box's count text, built in place each frame (its room is kept).

@@ -38,6 +38,14 @@ constexpr float kSizeChangeSq = 1e-10f;
 
 constexpr float kPointerBobHeight = 0.33f;
 
+// The worker rows' side buttons: the list's visible band, and where and how fast they slide.
+constexpr float kTabBandTop = -275.0f;
+constexpr float kTabBandBottom = -1015.0f;
+constexpr float kTabHiddenX = 96.0f;
+constexpr float kTabShownX = 34.99719f;
+constexpr float kTabHideStep = 25.0f;
+constexpr float kTabShowStep = 7.692308f;
+
 // The middle menu counts as over the side bar from this far left of it.
 constexpr float kSideBarOverlap = 92.0f;
 constexpr float kFadeOutPerSecond = 7.0f;
@@ -91,8 +99,26 @@ void Manager::Update_InterfaceScale() {
     }
 }
 
-// The worker list's tabs slide with the worker list.
-void Manager::Update_WorkerTabSlide() {}
+// The worker rows' side buttons peek out while their row is in the list's visible band and hide
+// outside it. Steps are per frame, not per second.
+void Manager::Update_WorkerTabSlide() {
+    if (!openLittleGuyMenu) return;
+    const engine::Transform* scrollable = littleGuyMenuScrollable.Get();
+    const float scrollY = scrollable ? scrollable->localPosition().y : 0.0f;
+    for (const engine::Ref<RectTransform>& ref : littleGuyTabButtonsList) {
+        RectTransform* tab = ref.Get();
+        if (!tab) continue;
+        engine::Transform* parent = tab->parent();
+        engine::Transform* grand = parent ? parent->parent() : nullptr;
+        const RectTransform* row = grand ? RectTransform::AsRectTransform(*grand) : nullptr;
+        const Vec2 at = tab->anchoredPosition();
+        const float y = at.y + (row ? row->anchoredPosition().y : 0.0f) + scrollY;
+        const bool outside = y >= kTabBandTop || y <= kTabBandBottom;
+        const float x = outside ? Mathf::MoveTowards(at.x, kTabHiddenX, kTabHideStep)
+                                : Mathf::MoveTowards(at.x, kTabShownX, kTabShowStep);
+        if (x != at.x) tab->SetAnchoredPosition(Vec2(x, at.y));
+    }
+}
 
 void Manager::Update_DestructionPointerBob(float timeSinceStart) {
     if (!destroyHovering) return;

@@ -304,8 +304,8 @@ void Manager::CloseOtherMenus(const std::string& menuToOpen) {
             ShowMenu(m.panel, m.button, false, ui_highlightedColor, ui_baseColor);
         }
         if (menuToOpen != "littleGuy") {
-            LittleGuy_OpenUpgradeMenu(nullptr);
-            LittleGuy_OpenCosmeticsMenu(nullptr);
+            LittleGuy_OpenUpgradeMenu(nullptr, nullptr, false, false);
+            LittleGuy_OpenCosmeticsMenu(nullptr, nullptr, false, false);
         }
     }
     engine::Log::Info("Check other menus");
@@ -329,8 +329,8 @@ void Manager::OpenLittleGuyMenu() {
         activeScroll = &ActivateScroll(littleGuyMenuScrollbar, littleGuyMenuScrollSet, littleGuySlots.size());
         activeMenu = littleGuyMenuScrollable;
         CloseOtherMenus("littleGuy");
-        LittleGuy_OpenUpgradeMenu(nullptr);
-        LittleGuy_OpenCosmeticsMenu(nullptr);
+        LittleGuy_OpenUpgradeMenu(nullptr, nullptr, false, false);
+        LittleGuy_OpenCosmeticsMenu(nullptr, nullptr, false, false);
         CheckMenu();
         ClosePopup();
     });
@@ -444,8 +444,3 @@ void Manager::ResetActiveScrollbar() {
 }
 
 void Manager::AdjustPopupMenuMain(float /*adjustNumber*/) {}
-
-// ---- waiting for the worker upgrade and hat panels
-void Manager::LittleGuy_OpenUpgradeMenu(LittleGuy* /*guy*/) {}
-void Manager::LittleGuy_OpenCosmeticsMenu(LittleGuy* /*guy*/) {}
-// ---- end of waiting block

@@ -37,6 +37,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/text/RichText.h"
 #include "engine/text/TextAlignment.h"
+#include "engine/text/TextSpriteSheet.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -61,6 +62,7 @@
 #include "game/save/SaveManager.h"
 #include "game/save/SaveSystem.h"
 #include "game/scene/WorkerLifeScene.h"
+#include "game/scene/WorkerListScene.h"
 #include "game/scene/WorkerTemplate.h"
 #include "game/shared/BuildingData.h"
 #include "game/shared/LittleGuyRequirements.h"
@@ -129,6 +131,17 @@ RectTransform& UiRect(SceneObject& parent, const std::string& name, Vec2 anchore
     rect.SetAnchoredPosition(anchored);
     rect.SetSizeDelta(size);
     return rect;
+}
+
+engine::RichText& UiText(SceneObject& parent, const std::string& name, Vec2 anchored, Vec2 size, float fontSize, Color colour,
+                         engine::TextAlignment alignment) {
+    auto& text = UiRect(parent, name, anchored, size).object().AddComponent<engine::RichText>();
+    text.SetFontSize(fontSize);
+    text.SetColor(colour);
+    text.SetAlignment(alignment);
+    text.SetWordWrapping(false);
+    text.SetSpriteSheet(engine::TextSpriteSheet::Default());
+    return text;
 }
 
 void StretchyPicture(SceneObject& parent, const std::string& sprite, float cap, float pad) {
@@ -360,12 +373,6 @@ void BuildInterface(engine::Scene& scene, Manager& m) {
     }
 
     BuildEarlyNotice(canvasOb, m);
-
-    // The worker list with its first tab, the all-workers tab.
-    RectTransform& workerMenu = Ui(canvasOb, "LittleGuyMenu", Vec2(-600, 0), Vec2(500, 900));
-    engine::Button& allTab = ButtonAt(workerMenu.object(), "AllWorkersTab", Vec2(-200, 430), Vec2(90, 60));
-    m.lgh_guyTabs.push_back(Manager::LittleGuyTab{Ref<SceneObject>(allTab.object()), GuyType::Undefined});
-    workerMenu.object().SetActive(false);
 }
 
 void BuildServices(engine::Scene& scene, const FarmSceneOptions& options, const std::shared_ptr<engine::TileBase>& forest,
@@ -561,6 +568,8 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
 
     BuildWorkers(scene, m, l);
     BuildWorkerLife(scene, m);
+    // ---- the worker list, its tabs and toggles, the upgrade and hat panels.
+    BuildWorkerList(scene, m);
 
     // ---- the pointer's own pieces (the market's record and every building's collider come with
     // the buildings).

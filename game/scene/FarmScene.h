@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec2i.h"
 #include "engine/math/Vec3.h"
 #include "engine/render/Sprite.h"
+#include "engine/text/TextAlignment.h"
 
 namespace engine {
 class RectTransform;
+class RichText;
 class Scene;
 class SceneObject;
 }  // namespace engine
@@ -86,5 +89,9 @@ engine::SpritePtr SpriteNamed(const std::string& name);
 // A child interface rectangle of the parent at that anchored position and size.
 engine::RectTransform& UiRect(engine::SceneObject& parent, const std::string& name, engine::Vec2 anchored,
                               engine::Vec2 size);
+// A one-line text in the game's sprite sheet, as a child interface rectangle of the parent.
+engine::RichText& UiText(engine::SceneObject& parent, const std::string& name, engine::Vec2 anchored, engine::Vec2 size,
+                         float fontSize, engine::Color colour,
+                         engine::TextAlignment alignment = engine::TextAlignment::Center);
 // The game's scene: "Main", build index 0, the authored farm.
 engine::SceneDefinition FarmSceneDefinition();

@@ -11,7 +11,6 @@
 #include "engine/core/Template.h"
 #include "engine/math/Color.h"
 #include "engine/text/RichText.h"
-#include "engine/text/TextSpriteSheet.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -74,13 +73,7 @@ engine::Image& Picture(SceneObject& parent, const char* name, Vec2 anchored, Vec
 
 engine::RichText& Text(SceneObject& parent, const char* name, Vec2 anchored, Vec2 size, float fontSize, Color colour,
                        engine::TextAlignment alignment = engine::TextAlignment::Center) {
-    auto& text = Ui(parent, name, anchored, size).object().AddComponent<engine::RichText>();
-    text.SetFontSize(fontSize);
-    text.SetColor(colour);
-    text.SetAlignment(alignment);
-    text.SetWordWrapping(false);
-    text.SetSpriteSheet(engine::TextSpriteSheet::Default());
-    return text;
+    return UiText(parent, name, anchored, size, fontSize, colour, alignment);
 }
 
 // A label showing the translation of key.
@@ -385,12 +378,18 @@ void ShopLists(Manager& m) {
 }  // namespace
 
 void CheckCosmeticContent(std::span<const CosmeticData* const> records) {
-    std::map<std::pair<int, int>, const CosmeticData*> seen;
+    // A save names a worn hat by its number alone, and the hat list finds a hat's stack through
+    // its item, so both must be unambiguous.
+    std::map<int, const CosmeticData*> seen;
     for (const CosmeticData* c : records) {
-        const auto [it, fresh] = seen.emplace(std::make_pair(static_cast<int>(c->cosmeticType), c->idNum), c);
+        const auto [it, fresh] = seen.emplace(c->idNum, c);
         if (!fresh)
             throw std::runtime_error("Cosmetics/" + it->second->name + ".json and Cosmetics/" + c->name + ".json are both " +
                                      std::string(CosmeticTypeName(c->cosmeticType)) + " " + std::to_string(c->idNum));
+        const Item* item = c->linkedItem.get();
+        if (!item || item->linkedCosmetic.get() != c)
+            throw std::runtime_error("Cosmetics/" + c->name + ".json: its linkedItem " + (item ? item->Id : std::string("(none)")) +
+                                     " does not name the hat back in its linkedCosmetic");
     }
 }
 

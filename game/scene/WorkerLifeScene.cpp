@@ -4,6 +4,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -40,25 +41,19 @@ engine::RichText& LabelText(SceneObject& parent, const char* name, Vec2 at, floa
 
 }  // namespace
 
-void AttachWorkerLabel(engine::Scene& scene, Manager& m, LittleGuy& guy) {
-    SceneObject& ob = scene.CreateObject<RectTransform>("WorkerLabel");
-    auto& canvas = ob.AddComponent<engine::Canvas>();
-    canvas.SetRenderMode(engine::RenderMode::WorldSpace);
-    canvas.SetSortingOrder(5);
-    auto& rect = static_cast<RectTransform&>(ob.transform());
-    rect.SetLocalScale(Vec3(kLabelScale, kLabelScale, 1.0f));
-    rect.SetSizeDelta(Vec2(40.0f, 12.0f));
-    // The box rises from a little over the worker's bubble (the label sits 2 above the worker).
-    rect.SetPivot(Vec2(0.5f, -0.75f));
-    ob.AddComponent<engine::Image>().SetColor(kLabelBack);
-    Manager::HighlightObject label;
-    label.obj = Ref<SceneObject>(ob);
-    label.guyRef = Ref<LittleGuy>(guy);
-    label.nameText = Ref<engine::RichText>(LabelText(ob, "Name", Vec2(0.0f, 2.5f), 5.0f, kNameColor));
-    label.taskText = Ref<engine::RichText>(LabelText(ob, "Task", Vec2(0.0f, -3.0f), 4.0f, kTaskColor));
-    ob.SetActive(false);
-    guy.highlightObject = label;
-    m.highlightObjects.push_back(label);
+// The floating label: its box, the worker's name over its task. The box rises from a little over
+// the worker's bubble (the label sits 2 above the worker).
+engine::Template WorkerLabelTemplate() {
+    return engine::Template::WithTransform<RectTransform>("WorkerLabel", [](SceneObject& root) {
+        auto& rect = static_cast<RectTransform&>(root.transform());
+        rect.SetSizeDelta(Vec2(40.0f, 12.0f));
+        rect.SetPivot(Vec2(0.5f, -0.75f));
+        auto& back = root.AddComponent<engine::Image>();
+        back.SetSprite(SpriteNamed("ui_workerLabel"));
+        back.SetColor(kLabelBack);
+        LabelText(root, "NameText", Vec2(0.0f, 2.5f), 5.0f, kNameColor);
+        LabelText(root, "TaskText", Vec2(0.0f, -3.0f), 4.0f, kTaskColor);
+    });
 }
 
 void BuildWorkerLife(engine::Scene& scene, Manager& m) {
@@ -68,7 +63,12 @@ void BuildWorkerLife(engine::Scene& scene, Manager& m) {
             {i, SpriteNamed("Bubble_" + std::to_string(i)), static_cast<Emotions>(i)});
     }
 
-
-    // The scene's own workers; the worker list labels the ones made later.
-    for (LittleGuy* guy : scene.FindAll<LittleGuy>(true)) AttachWorkerLabel(scene, m, *guy);
+    // The workers' labels hang in one world-space canvas; the worker list makes one per worker.
+    SceneObject& canvasOb = scene.CreateObject<RectTransform>("WorldSpaceCanvas");
+    auto& canvas = canvasOb.AddComponent<engine::Canvas>();
+    canvas.SetRenderMode(engine::RenderMode::WorldSpace);
+    canvas.SetSortingOrder(5);
+    static_cast<RectTransform&>(canvasOb.transform()).SetLocalScale(Vec3(kLabelScale, kLabelScale, 1.0f));
+    m.worldSpaceCanvas = Ref<SceneObject>(canvasOb);
+    m.littleGuyLabelTemplate = WorkerLabelTemplate();
 }

@@ -46,7 +46,9 @@ public:
     void DisableSubAreaDrag() override { calls.emplace_back("DisableSubAreaDrag"); }
     void CheckBuildMode() override { calls.emplace_back("CheckBuildMode"); }
     void CheckDestructionMode() override { calls.emplace_back("CheckDestructionMode"); }
-    void LittleGuy_OpenUpgradeMenu(LittleGuy* /*guy*/) override { calls.emplace_back("LittleGuy_OpenUpgradeMenu"); }
+    void LittleGuy_OpenUpgradeMenu(engine::RectTransform* /*slot*/, LittleGuy* /*guy*/, bool /*clicked*/, bool /*active*/) override {
+        calls.emplace_back("LittleGuy_OpenUpgradeMenu");
+    }
 };
 
 class RecordingTutorials : public TutorialHandler {

@@ -26,6 +26,7 @@ engine::Content& Game() { return engine::Content::Shared(); }
 TEST(ShopContent, EveryHatHasItsOwnNumberAndAPricedItemThatLinksBack) {
     const auto hats = Game().LoadAll<CosmeticData>("Cosmetics");
     ASSERT_GE(hats.size(), 3u);
+    EXPECT_LE(hats.size(), 9u) << "the hat list holds three rows of three";
     std::set<int> numbers;
     for (const CosmeticData* hat : hats) {
         EXPECT_EQ(hat->cosmeticType, CosmeticType::Hat) << hat->name;
@@ -139,20 +140,38 @@ TEST(ShopContent, ABadHatOrShopFileIsAnErrorThatNamesIt) {
         }
     }
 
-    // Two hats of one kind and number: the check names both files.
-    TempContent content;
-    content.Write("Items", "Hat A", kHatItem);
-    content.Write("Cosmetics", "Cap", R"({"idNum": 2, "linkedItem": "hat_a"})");
-    content.Write("Cosmetics", "Crown", R"({"idNum": 2, "linkedItem": "hat_a"})");
-    engine::Content loader(content.root());
-    try {
-        CheckCosmeticContent(loader.LoadAll<CosmeticData>("Cosmetics"));
-        ADD_FAILURE() << "two hats with one number: no error";
-    } catch (const std::runtime_error& e) {
-        const std::string text = e.what();
-        EXPECT_NE(text.find("Cosmetics/Cap.json"), std::string::npos) << text;
-        EXPECT_NE(text.find("Cosmetics/Crown.json"), std::string::npos) << text;
-        EXPECT_NE(text.find("Hat 2"), std::string::npos) << text;
+    // The scene's check: a number is one hat's (a save finds a worn hat by it alone), and a hat's
+    // item names the hat back (the hat list finds its stack that way).
+    struct Check {
+        const char* what;
+        const char* capItem;
+        const char* crownItem;
+        int crownNumber;
+        std::vector<std::string> fragments;
+    };
+    const Check checks[] = {
+        {"two hats with one number", R"({"Id": "hat_a", "itemType": "items", "linkedCosmetic": "Cap"})",
+         R"({"Id": "hat_b", "itemType": "items", "linkedCosmetic": "Crown"})", 2,
+         {"Cosmetics/Cap.json", "Cosmetics/Crown.json", "Hat 2"}},
+        {"an item that does not name its hat back", R"({"Id": "hat_a", "itemType": "items"})",
+         R"({"Id": "hat_b", "itemType": "items", "linkedCosmetic": "Crown"})", 3, {"Cosmetics/Cap.json", "hat_a", "linkedCosmetic"}},
+        {"an item naming another hat", R"({"Id": "hat_a", "itemType": "items", "linkedCosmetic": "Crown"})",
+         R"({"Id": "hat_b", "itemType": "items", "linkedCosmetic": "Crown"})", 3, {"Cosmetics/Cap.json", "hat_a"}},
+    };
+    for (const Check& c : checks) {
+        TempContent content;
+        content.Write("Items", "Hat A", c.capItem);
+        content.Write("Items", "Hat B", c.crownItem);
+        content.Write("Cosmetics", "Cap", R"({"idNum": 2, "linkedItem": "hat_a"})");
+        content.Write("Cosmetics", "Crown", R"({"idNum": )" + std::to_string(c.crownNumber) + R"(, "linkedItem": "hat_b"})");
+        engine::Content loader(content.root());
+        try {
+            CheckCosmeticContent(loader.LoadAll<CosmeticData>("Cosmetics"));
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const std::runtime_error& e) {
+            const std::string text = e.what();
+            for (const std::string& f : c.fragments) EXPECT_NE(text.find(f), std::string::npos) << c.what << ": " << text;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Tilemap.h"
+#include "engine/ui/InputField.h"
 #include "game/farm/BuildingRef.h"
 #include "game/interface/PopupController.h"
 #include "game/interface/Translator.h"
@@ -225,7 +226,15 @@ TEST(SaveRestore, TheFirstStarterIsKeptOthersGoAndAnUnnamedWorkerGetsAName) {
     bo.type = static_cast<int>(GuyType::Wheat);
     bo.pos = {4.5f, 1.5f, 0.0f};
     bo.CurLvl = 4;
+    bo.UsedLvl = 3;
+    bo.lu_SpdUpLvl = 1;
+    bo.lu_CryUpLvl = 2;
     bo.f_P = true;
+    // A worn hat comes back by its number; a number no hat has brings none.
+    unnamed.hasHat = true;
+    unnamed.hatID = 1;
+    bo.hasHat = true;
+    bo.hatID = 99;
     o.saveLittleGuysList = std::vector<R::SaveLittleGuyInfo>{unnamed, bo};
     LittleGuy* sceneStarter = nullptr;
     auto farm = Restored(folder, o, [&](engine::Scene& scene, Manager&) {
@@ -244,7 +253,17 @@ TEST(SaveRestore, TheFirstStarterIsKeptOthersGoAndAnUnnamedWorkerGetsAName) {
     EXPECT_EQ(m.littleGuys[1]->type, GuyType::Wheat);
     EXPECT_EQ(m.littleGuys[1]->levelup_CurrentLevel, 4);
     EXPECT_TRUE(m.littleGuys[1]->focus_Plant);
+    EXPECT_EQ(m.littleGuys[1]->levelup_UsedLevels, 3);
+    EXPECT_EQ(m.littleGuys[1]->levelup_SpeedUpgradeLevel, 1);
+    EXPECT_EQ(m.littleGuys[1]->levelup_CarryUpgradeLevel, 2);
+    ASSERT_NE(m.littleGuys[0]->CosmeticHat(), nullptr);
+    EXPECT_EQ(m.littleGuys[0]->CosmeticHat()->idNum, 1);
+    EXPECT_EQ(m.littleGuys[1]->CosmeticHat(), nullptr);
     EXPECT_EQ(farm->scene().FindAll<LittleGuy>().size(), 2u) << "the scene's second Starter is gone";
+    // Each restored worker has its row in the worker list.
+    ASSERT_EQ(m.littleGuySlots.size(), 2u);
+    EXPECT_EQ(m.littleGuySlots[1].guyRef.Get(), m.littleGuys[1].Get());
+    EXPECT_EQ(m.littleGuys[1]->nameTextRef->text(), "Bo");
 }
 
 // The per-cell lists are read at the cell's place in the saved box, whatever the tilemap's

@@ -49,7 +49,11 @@ public:
     std::array<bool, 4> LGH_CheckButtonStuff(GuyType type) override {
         return type == GuyType::Undefined ? focusForAll : std::array<bool, 4>{};
     }
-    void AddLittleGuySlot(LittleGuy& /*guy*/, int index) override { slotsAdded.push_back(index); }
+    // Only the worker's label of the row's pieces.
+    void AddLittleGuySlot(LittleGuy& guy, int index) override {
+        slotsAdded.push_back(index);
+        MakeLittleGuyLabel(guy);
+    }
 };
 
 class LifeFarm {
