@@ -86,7 +86,6 @@ TEST(EarlyGameScenario, ANewFarmIsPlayedThroughItsFirstGoalSavedAndOpenedAgain) 
     int seeds = 0;
     int price = 0;
     const Item& wheatSeed = PlayerFarm::ItemById("wheat_seed");
-    const Item& wheat = PlayerFarm::ItemById("wheat");
     const Vec2i forest{6, 0};
     const Vec2i site{-5, 4};
     const std::string buildingName = "Wooden Fence";
