@@ -1,0 +1,126 @@
+// A seeded random player hammers the game's own farm with its workers busy: whatever the input,
+// no exception escapes a frame, no error is logged but the ones the game logs by design, gold and
+// every stack stay at or above nothing, no cell stays claimed by no worker on its way to it, and
+// the object count stops growing after warm-up. A few short seeds run with the tests; a longer run
+// takes its seed and length from TILLFOLK_SOAK_SEED and TILLFOLK_SOAK_SECONDS.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "engine/core/Format.h"
+#include "engine/core/LogCapture.h"
+#include "game/workers/LittleGuy.h"
+#include "tests/game/play/RandomPlayer.h"
+
+namespace {
+
+// Errors the game logs at error level by design: the goal banner's hovered tile, the achievement
+// card's slide out, and the splash put away when the player went back to the main menu.
+bool ExpectedError(const std::string& text) {
+    return text.rfind("hovered index = ", 0) == 0 || text == "Finished Achievement Unlock" ||
+           text == "Call Splash Screen Disable";
+}
+
+struct SoakReport {
+    int frames = 0;
+    int errors = 0;
+    std::vector<std::string> broken;  // the invariants broken, with the game second
+};
+
+// The claimed cells that no worker is on its way to.
+std::set<std::pair<int, int>> OrphanClaims(PlayerFarm& p) {
+    std::set<std::pair<int, int>> held;
+    for (const auto& guy : p.m().littleGuys) {
+        const LittleGuy* g = guy.Get();
+        if (!g) continue;
+        if (g->currentData) held.emplace(g->currentData->tilePos.x, g->currentData->tilePos.y);
+        if (g->taskToAccomplish != TasksToAccomplish::NoTask)
+            held.emplace(static_cast<int>(std::floor(g->targetPos.x)), static_cast<int>(std::floor(g->targetPos.y)));
+    }
+    std::set<std::pair<int, int>> orphans;
+    const CellRect farm = FarmLayout::Authored().farm;
+    for (int x = farm.x; x < farm.x + farm.width; ++x)
+        for (int y = farm.y; y < farm.y + farm.height; ++y)
+            if (const auto cell = p.Cell(x, y); cell && cell->currentlyTargeted && !held.count({x, y})) orphans.emplace(x, y);
+    return orphans;
+}
+
+SoakReport Soak(std::uint32_t seed, int seconds) {
+    engine::LogCapture log;
+    SoakReport report;
+    PlayerFarm p({.seed = seed});
+    p.m().SetGoldCurrency(200);
+    RandomPlayer player(seed, FarmLayout::Authored().owned);
+    std::set<std::pair<int, int>> lastOrphans;
+    int warmObjects = 0;
+    const int framesPerSecond = static_cast<int>(1.0f / PlayerFarm::kDt + 0.5f);
+    for (int second = 1; second <= seconds; ++second) {
+        const std::string at = " at second " + engine::ToText(second);
+        for (int f = 0; f < framesPerSecond; ++f) {
+            player.Act(p);
+            try {
+                p.Step();
+            } catch (const std::exception& e) {
+                report.broken.push_back(std::string("an exception escaped the frame: ") + e.what() + at);
+                return report;
+            }
+            ++report.frames;
+        }
+        for (const engine::LogEntry& e : log.Entries())
+            if (e.level == engine::LogLevel::Error && !ExpectedError(e.text)) {
+                ++report.errors;
+                report.broken.push_back("error logged: " + e.text + at);
+            }
+        log.Clear();
+        Manager& m = p.m();
+        if (m.GoldCurrency() < 0) report.broken.push_back("gold " + engine::ToText(m.GoldCurrency()) + at);
+        for (const auto& stack : m.inventory)
+            if (stack && stack->amountInStack < 0)
+                report.broken.push_back("stack of " + (stack->itemRef ? stack->itemRef->Id : std::string("?")) + " at " +
+                                        engine::ToText(stack->amountInStack) + at);
+        // A claim may be between workers for a frame; one that outlasts a second is lost.
+        const auto orphans = OrphanClaims(p);
+        for (const auto& cell : orphans)
+            if (lastOrphans.count(cell))
+                report.broken.push_back("cell " + engine::ToText(cell.first) + "," + engine::ToText(cell.second) +
+                                        " claimed by no worker" + at);
+        lastOrphans = orphans;
+        const int objects = p.scene().objectCount();
+        if (second == std::min(10, seconds)) warmObjects = objects;
+        if (warmObjects > 0 && objects > warmObjects * 2 + 200)
+            report.broken.push_back("objects grew from " + engine::ToText(warmObjects) + " to " + engine::ToText(objects) + at);
+        if (report.broken.size() > 20) break;
+    }
+    player.Settle();
+    return report;
+}
+
+std::string Describe(const SoakReport& r) {
+    std::string out = engine::ToText(r.frames) + " frames, " + engine::ToText(r.errors) + " errors";
+    for (const std::string& b : r.broken) out += "\n  " + b;
+    return out;
+}
+
+}  // namespace
+
+TEST(Soak, RandomInputLeavesTheFarmRunningAndConsistent) {
+    for (std::uint32_t seed : {1u, 2u, 3u}) {
+        const SoakReport r = Soak(seed, 30);
+        EXPECT_TRUE(r.broken.empty()) << "seed " << seed << ": " << Describe(r);
+    }
+}
+
+// The long run: TILLFOLK_SOAK_SEED=7 TILLFOLK_SOAK_SECONDS=600 game_tests --gtest_filter=Soak.LongRun
+TEST(Soak, LongRun) {
+    const char* seconds = std::getenv("TILLFOLK_SOAK_SECONDS");
+    if (!seconds) GTEST_SKIP() << "set TILLFOLK_SOAK_SECONDS (and TILLFOLK_SOAK_SEED) for the long run";
+    const char* seed = std::getenv("TILLFOLK_SOAK_SEED");
+    const SoakReport r = Soak(seed ? static_cast<std::uint32_t>(std::strtoul(seed, nullptr, 10)) : 1u, std::atoi(seconds));
+    std::printf("soak: %s\n", Describe(r).c_str());
+    EXPECT_TRUE(r.broken.empty()) << Describe(r);
+}
