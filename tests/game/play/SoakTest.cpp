@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
+#include <unistd.h>
 
 #include "engine/core/Format.h"
 #include "engine/core/LogCapture.h"
@@ -30,6 +33,7 @@ struct SoakReport {
     int frames = 0;
     int errors = 0;
     std::vector<std::string> broken;  // the invariants broken, with the game second
+    std::string farm;                 // how the farm stood at the end
 };
 
 // The claimed cells that no worker is on its way to.
@@ -50,10 +54,31 @@ std::set<std::pair<int, int>> OrphanClaims(PlayerFarm& p) {
     return orphans;
 }
 
+// The slot the soak's farm saved last, opened in a new game: what is wrong with it (empty: it
+// came up from its file as a farm with the gold it was saved with).
+std::string SavedSlotLoads(const std::filesystem::path& data, int gold) {
+    PlayerFarm again({.dataDir = data});
+    again.RunFor(1.0f);
+    const SaveManager* save = SaveManager::instance.Get();
+    if (!save || !save->loaded || !save->unreadableSlotFile.empty() || !again.m().started) return "the saved slot does not load";
+    if (again.m().GoldCurrency() != gold)
+        return "the saved slot loads " + engine::ToText(again.m().GoldCurrency()) + " gold, not " + engine::ToText(gold);
+    return {};
+}
+
+void RunUntilSaved(PlayerFarm& p) {
+    for (int i = 0; i < 600 && SaveManager::saving; ++i) p.Step();
+}
+
 SoakReport Soak(std::uint32_t seed, int seconds) {
     engine::LogCapture log;
     SoakReport report;
-    PlayerFarm p({.seed = seed});
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("tillfolk-soak-" + engine::ToText(static_cast<int>(::getpid())) + "-" + engine::ToText(static_cast<int>(seed)));
+    std::filesystem::remove_all(data);
+    std::optional<PlayerFarm> farm;
+    farm.emplace(TinyFarmOptions{.seed = seed, .dataDir = data});
+    PlayerFarm& p = *farm;
     p.m().SetGoldCurrency(200);
     RandomPlayer player(seed, FarmLayout::Authored().owned);
     std::set<std::pair<int, int>> lastOrphans;
@@ -97,11 +122,30 @@ SoakReport Soak(std::uint32_t seed, int seconds) {
         if (report.broken.size() > 20) break;
     }
     player.Settle();
+    Manager& m = p.m();
+    int crops = 0;
+    for (const auto& cell : m.tileData)
+        if (cell && cell->cropData) ++crops;
+    report.farm = std::string(m.started ? "on the farm" : "on the menu") + ", gold " + engine::ToText(m.GoldCurrency()) +
+                  ", " + engine::ToText(crops) + " cells with crops or trees, " + engine::ToText(p.scene().objectCount()) +
+                  " objects";
+    // The farm saved with its key once the input has settled: the slot loads as it was.
+    if (m.started) {
+        p.RunFor(1.0f);
+        RunUntilSaved(p);
+        p.TapKey(engine::KeyCode::S);
+        RunUntilSaved(p);
+        const int gold = m.GoldCurrency();
+        farm.reset();
+        if (const std::string why = SavedSlotLoads(data, gold); !why.empty()) report.broken.push_back(why);
+    }
+    farm.reset();
+    std::filesystem::remove_all(data);
     return report;
 }
 
 std::string Describe(const SoakReport& r) {
-    std::string out = engine::ToText(r.frames) + " frames, " + engine::ToText(r.errors) + " errors";
+    std::string out = engine::ToText(r.frames) + " frames, " + engine::ToText(r.errors) + " errors; " + r.farm;
     for (const std::string& b : r.broken) out += "\n  " + b;
     return out;
 }
