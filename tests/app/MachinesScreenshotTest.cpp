@@ -50,7 +50,7 @@ TEST(MachinesScreenshot, EveryMachineStandsOnTheFarmWithItsPicturesAndSounds) {
         engine::World world;
         session.Attach(world);
         world.LoadScene(FarmSceneDefinition());
-        engine::HeadlessDriver(world).RunFor(0.5);
+        engine::HeadlessDriver(world).RunFor(3.0);  // past the opening splash
         Manager& m = *world.scene().FindFirst<Manager>();
         struct Spot {
             const char* building;

@@ -63,7 +63,7 @@ TEST(ProgressScreenshot, TheOpenPanelAndTheBannerShowWhereThePlayerLooks) {
         session.Attach(world);
         world.LoadScene(FarmSceneDefinition());
         engine::HeadlessDriver driver(world);
-        driver.RunFor(1.0);
+        driver.RunFor(3.0);  // past the opening splash
         Manager& m = *world.scene().FindFirst<Manager>(true);
         m.progressRefHolder->OpenProgress();
         driver.RunFor(0.5);

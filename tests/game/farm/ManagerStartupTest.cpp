@@ -335,7 +335,7 @@ TEST(ManagerStartup, ListsAreTakenFromTheScene) {
         s.CreateObject("Apple").SetTag("Carry");
         s.CreateObject("Hidden Apple").SetTag("Carry");
         s.FindRoot("Hidden Apple")->SetActive(false);
-        static const AnimalData chicken{"Chicken"};
+        static const AnimalData chicken{"Chicken", {}};
         m.unlockedAnimals.push_back(&chicken);
         m.areaPlant = true;
     };

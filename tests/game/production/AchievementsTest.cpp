@@ -124,7 +124,7 @@ TEST(Achievements, TheCropsTierReadsOneLessUnlessItAsksForEveryCrop) {
 }
 
 TEST(Achievements, AHiddenTileShowsItsHintUntilUnlockedThenItsOwnTextsAndIcon) {
-    ProgressFarm f({.startFarm = true});
+    ProgressFarm f({.goals = {}, .startFarm = true});
     f.farm().world().SetFrameSeconds(0.02);
     Journal& j = f.journal();
     Achievement secret = Make("SECRET", AchievementStat::squeaks, 3);
@@ -231,8 +231,12 @@ TEST(Achievements, PlayTimeReadsAsItsTwoLargestParts) {
     SetStat(AchievementStat::totalHarvests, 42);
     f.journal().CheckAllStatPanels();
     for (const Journal::StatInfoHolder& panel : f.journal().allStatPanels) {
-        if (panel.statToUse == AchievementStat::lifetime) EXPECT_EQ(panel.textRef->text(), "2S");
-        if (panel.statToUse == AchievementStat::totalHarvests) EXPECT_EQ(panel.textRef->text(), "42");
+        if (panel.statToUse == AchievementStat::lifetime) {
+            EXPECT_EQ(panel.textRef->text(), "2S");
+        }
+        if (panel.statToUse == AchievementStat::totalHarvests) {
+            EXPECT_EQ(panel.textRef->text(), "42");
+        }
     }
 }
 

@@ -99,10 +99,16 @@ TEST(ProgressContent, EveryRecordOfTheFullShopIsOfferedAtTheStartOrUnlocked) {
         if (a->a_UnlockCosmetic) items.insert(a->a_UnlockCosmetic->linkedItem->Id);
         if (a->a_UnlockBuilding) buildings.insert(a->a_UnlockBuilding->name);
     }
-    for (const Item* i : Game().LoadAll<Item>("Items"))
-        if (i->purchasable) EXPECT_TRUE(items.contains(i->Id)) << i->Id << " is never offered";
-    for (const BuildingData* b : Game().LoadAll<BuildingData>("Buildings"))
-        if (!b->notPurchasable) EXPECT_TRUE(buildings.contains(b->name)) << b->name << " is never offered";
+    for (const Item* i : Game().LoadAll<Item>("Items")) {
+        if (i->purchasable) {
+            EXPECT_TRUE(items.contains(i->Id)) << i->Id << " is never offered";
+        }
+    }
+    for (const BuildingData* b : Game().LoadAll<BuildingData>("Buildings")) {
+        if (!b->notPurchasable) {
+            EXPECT_TRUE(buildings.contains(b->name)) << b->name << " is never offered";
+        }
+    }
 }
 
 TEST(ProgressContent, TheAchievementsCoverEveryStatisticWithTiersHintsAndRewards) {
@@ -118,7 +124,9 @@ TEST(ProgressContent, TheAchievementsCoverEveryStatisticWithTiersHintsAndRewards
         building = building || a->a_UnlockBuilding;
         items = items || (a->a_UnlockItem && a->a_UnlockItem->itemRef);
         hiddenWithHint = hiddenWithHint || (a->hidden && !a->hiddenDescriptionHint.empty());
-        if (a->hidden) EXPECT_FALSE(a->hiddenDescriptionHint.empty()) << a->a_ID;
+        if (a->hidden) {
+            EXPECT_FALSE(a->hiddenDescriptionHint.empty()) << a->a_ID;
+        }
         petal = petal || (a->a_ID == "FLOWERPETAL" && a->a_StatToUse == AchievementStat::forceUnlockOnly);
         everyCrop = everyCrop || (a->a_StatToUse == AchievementStat::cropsUnlocked && a->a_StatTarget == seeds);
     }

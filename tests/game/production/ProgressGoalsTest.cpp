@@ -34,7 +34,7 @@ ProgressLevelData Goal(int id, std::vector<ProgressLevelItem> needs, std::vector
 }
 
 std::string SlotText(ProgressFarm& f, int i) { return f.panel().requirements[static_cast<std::size_t>(i)].progressText->text(); }
-bool SlotShown(ProgressFarm& f, const ProgressRefHolder::Slot& slot) {
+bool SlotShown(const ProgressRefHolder::Slot& slot) {
     return slot.progressText->transform().parent()->object().activeSelf();
 }
 
@@ -68,7 +68,9 @@ TEST(ProgressGoals, TheChainKeepsTheFirstOfEachNumberAndEndsAtAGap) {
             EXPECT_FALSE(log.ContainsFragment(engine::LogLevel::Error, "We missing ID"));
         }
         // Of two goals with one number only the first counts.
-        if (c.ids == std::vector<int>{0, 0, 1}) EXPECT_EQ(f.m().allProgressDatas[0], &goals[0]);
+        if (c.ids == std::vector<int>{0, 0, 1}) {
+            EXPECT_EQ(f.m().allProgressDatas[0], &goals[0]);
+        }
     }
 }
 
@@ -82,11 +84,11 @@ TEST(ProgressGoals, ThePanelCountsCapAtTheNeedAndHideWhatTheGoalDoesNotUse) {
     EXPECT_EQ(SlotText(f, 1), "0 / 10");
     EXPECT_EQ(f.m().currentProgressLevel, 0);
     ProgressRefHolder& panel = f.panel();
-    EXPECT_TRUE(SlotShown(f, panel.requirements[1]));
-    for (std::size_t i = 2; i < panel.requirements.size(); ++i) EXPECT_FALSE(SlotShown(f, panel.requirements[i]));
+    EXPECT_TRUE(SlotShown(panel.requirements[1]));
+    for (std::size_t i = 2; i < panel.requirements.size(); ++i) EXPECT_FALSE(SlotShown(panel.requirements[i]));
     EXPECT_EQ(panel.rewards[0].progressText->text(), "x5");
     EXPECT_EQ(panel.rewards[0].displayImage->sprite(), RomaineSeed().displaySprite);
-    EXPECT_FALSE(SlotShown(f, panel.rewards[1]));
+    EXPECT_FALSE(SlotShown(panel.rewards[1]));
     // The slot's hover names the item.
     Translator* name = panel.requirements[0].progressText->transform().parent()->object().GetComponent<Translator>();
     ASSERT_NE(name, nullptr);

@@ -29,7 +29,7 @@ void SetStat(AchievementStat stat, int value) {
 }  // namespace
 
 TEST(ProgressScenario, TheFirstGoalCompletesDropsItsRewardsAndHoldsAPopupUntilOkay) {
-    ProgressFarm f({.useContentGoals = true});
+    ProgressFarm f({.goals = {}, .useContentGoals = true});
     DropNotingManager& m = f.m();
     ASSERT_GE(m.allProgressDatas.size(), 2u);
     const ProgressLevelData& goal0 = *m.allProgressDatas[0];
@@ -72,7 +72,7 @@ TEST(ProgressScenario, TheFirstGoalCompletesDropsItsRewardsAndHoldsAPopupUntilOk
 }
 
 TEST(ProgressScenario, ARestartAtLevelOneReplaysTheUnlocksOnly) {
-    ProgressFarm f({.useContentGoals = true, .level = 1});
+    ProgressFarm f({.goals = {}, .useContentGoals = true, .level = 1});
     DropNotingManager& m = f.m();
     EXPECT_TRUE(InShop(m, "romaine_seed"));
     EXPECT_TRUE(BuildingInShop(m, "Hedge"));

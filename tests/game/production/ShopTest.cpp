@@ -407,9 +407,9 @@ TEST(Shop, TheListLaysEntriesInTwoColumnsAndShowsTheRowsInItsView) {
 // ---------------------------------------------------------------- the start-up fill
 
 TEST(Shop, TheStartUpFillReplaysEveryCompletedGoalInOrderAndTakesNothing) {
-    static const AnimalData hen{"Hen"};
-    static const AnimalData cow{"Cow"};
-    static const AnimalData pig{"Pig"};
+    static const AnimalData hen{"Hen", {}};
+    static const AnimalData cow{"Cow", {}};
+    static const AnimalData pig{"Pig", {}};
     const Item& kaleSeed = ShopFarm::ItemById("kale_seed");
     const Item& sap = ShopFarm::ItemById("sap");
     const CosmeticData* straw = nullptr;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "SaveFarm.h"
+#include "SaveTestElements.h"
 #include "SaveTestRecords.h"
 #include "engine/core/LogCapture.h"
 #include "engine/text/RichText.h"
@@ -310,7 +311,7 @@ TEST(Splash, TheLogoRisesThenLogoAndBackgroundSlideOut) {
 
 TEST(MainMenuScenario, FarmsAreChosenLeftAndComeBackUnderTheClouds) {
     TempFolder folder;
-    TinyFarm farm({.dataDir = folder.path(), .openSlot = -1});
+    TinyFarm farm({.dataDir = folder.path(), .openSlot = -1, .achievements = true});
     farm.Step();
     ASSERT_TRUE(farm.manager().Started()) << "no save: a new farm in slot 0";
 
@@ -345,6 +346,15 @@ TEST(MainMenuScenario, FarmsAreChosenLeftAndComeBackUnderTheClouds) {
     Unrestored(before);
     Unrestored(after);
     before.savePlayTime = after.savePlayTime = 0.0;
+    // The clocks run on while the clouds cover the way back: the machines' fill timers and the
+    // farm's lifetime.
+    for (R::SaveObject* o : {&before, &after}) {
+        for (R::SaveBuildingInfo& b : *o->saveBuildingInfoDatasList) b.special_FillTimer = 0.0f;
+        for (R::AchieveStat& stat : *o->saveAchievementStats)
+            if (stat.statToTrack == static_cast<std::int32_t>(AchievementStat::lifetime)) stat.currentStat = 0;
+    }
+    // Element by element, so a failure names what came back changed.
+    EXPECT_EQ(DifferingElements(before, after), std::vector<int>{});
     EXPECT_EQ(before, after);
 }
 
