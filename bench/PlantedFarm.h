@@ -8,6 +8,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TestWorld.h"
 #include "engine/math/Random.h"
+#include "engine/pathfinding/PathFinder.h"
+#include "game/farm/BuildingRef.h"
+#include "game/shared/BuildingData.h"
 #include "engine/render/Grid.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Tile.h"
@@ -59,5 +62,22 @@ struct PlantedFarm {
                 t->waterAmount = 1000;  // no drying within the run
             }
         }
+    }
+
+    // For the workers: the path graph over the farm, scanned, and a storage in the middle listed
+    // as the farm's market (its record named "Storage").
+    void AddPathsAndStorage(BuildingData& storageRecord) {
+        engine::Scene& scene = world.scene();
+        auto& finder = scene.CreateObject("AStar").AddComponent<engine::PathFinder>();
+        finder.SetGrid(engine::Vec3(0.0f, 0.0f, 0.0f), kSide, kSide);
+        m->aStarController = engine::Ref<engine::PathFinder>(finder);
+        storageRecord.name = "Storage";
+        engine::SceneObject& storage = scene.CreateObject("Storage");
+        storage.transform().SetPosition(engine::Vec3(100.5f, 100.5f, 0.0f));
+        storage.AddComponent<BuildingRef>().dataRef = &storageRecord;
+        m->storage = &storageRecord;
+        m->markets.emplace_back(storage);
+        m->graphScannedAtStart = true;
+        finder.Scan();
     }
 };

@@ -46,17 +46,7 @@ struct WorkerFarm {
         Manager& m = *farm.m;
         // The farm's own loop is not measured here.
         m.SetEnabled(false);
-        auto& finder = scene.CreateObject("AStar").AddComponent<engine::PathFinder>();
-        finder.SetGrid(engine::Vec3(0.0f, 0.0f, 0.0f), kSide, kSide);
-        m.aStarController = engine::Ref<engine::PathFinder>(finder);
-        storageRecord.name = "Storage";
-        engine::SceneObject& storage = scene.CreateObject("Storage");
-        storage.transform().SetPosition(engine::Vec3(100.5f, 100.5f, 0.0f));
-        storage.AddComponent<BuildingRef>().dataRef = &storageRecord;
-        m.storage = &storageRecord;
-        m.markets.emplace_back(storage);
-        m.graphScannedAtStart = true;
-        finder.Scan();
+        farm.AddPathsAndStorage(storageRecord);
 
         const engine::Template worker = WorkerTemplate();
         for (int i = 0; i < kWorkers; ++i) {

@@ -1889,6 +1889,17 @@ public:
     // The worker creator has started producing once.
     bool startedProductionOfFellaCreator = false;
 
+    // ================================================================== worker life (workers/ManagerWorkerLife.cpp)
+    // The small dust puffs of a walking worker's feet.
+    engine::Ref<engine::ParticleEmitter> particle_FootDust;
+    // The sides the description pop-up may be forced to open to.
+    enum class DPForceSide { NoForce = 0, Top, Bottom, Left, Right };
+    // Forces the side the description pop-up opens to (only that side's flag set; NoForce clears all).
+    void DP_ForceSide(DPForceSide side);
+    // ---- waiting for the ambient creatures: sprite particles around a plant in its colours ----
+    virtual void MassSpawnParticles(int particleAmount, engine::Vec3 pos, float height, float radius, float velocity,
+                                    const PlantData* dataRef);
+
 private:
     // The selected-item box's count text, built in place each frame (its room is kept).
     std::string cs_countText_;

@@ -27,6 +27,11 @@ using engine::Vec2;
 namespace {
 
 constexpr float kStep = 0.02f;
+
+// Waits in the pop-up's fixed steps, each adding a fixed step (not the frame's time).
+engine::Routine HoldFor(float seconds) {
+    for (float timer = 0.0f; timer < seconds; timer += kStep) co_await engine::Wait(kStep);
+}
 constexpr float kSpeed = 5.0f;
 constexpr float kFirstWait = 1.0f;
 constexpr float kSlideIn = 0.4f;
@@ -147,13 +152,9 @@ engine::Routine Manager::ShowAchievement(Journal::AchieveHold achieve) {
     const auto alive = [&] { return popupRef && iconRef && journalRef; };
 
     // Each phase below steps every 0.02 s and adds a fixed 0.02 s to its timer.
+    co_await HoldFor(kFirstWait);
+    if (!alive()) co_return;
     float timer = 0.0f;
-    while (timer < kFirstWait) {
-        co_await engine::Wait(kStep);
-        if (!alive()) co_return;
-        timer += kStep;
-    }
-    timer = 0.0f;
     for (;;) {
         co_await engine::Wait(kStep);
         if (!alive()) co_return;
@@ -163,12 +164,8 @@ engine::Routine Manager::ShowAchievement(Journal::AchieveHold achieve) {
         engine::Log::Info("Sliding In");
         if (f >= 1.0f) break;
     }
-    timer = 0.0f;
-    while (timer < kPause) {
-        co_await engine::Wait(kStep);
-        if (!alive()) co_return;
-        timer += kStep;
-    }
+    co_await HoldFor(kPause);
+    if (!alive()) co_return;
 
     engine::Log::Info("start vibration");
     achievementVibrateRoutine.Stop();
@@ -232,12 +229,8 @@ engine::Routine Manager::ShowAchievement(Journal::AchieveHold achieve) {
     leaveQueue();
     CheckForAchievementUnlockInLinkedStore(a.a_ID);
 
-    timer = 0.0f;
-    while (timer < kHold) {
-        co_await engine::Wait(kStep);
-        if (!alive()) co_return;
-        timer += kStep;
-    }
+    co_await HoldFor(kHold);
+    if (!alive()) co_return;
     timer = 0.0f;
     for (;;) {
         co_await engine::Wait(kStep);

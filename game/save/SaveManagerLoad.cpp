@@ -271,6 +271,11 @@ void SaveManager::Restore(Manager* manager, SaveObject& record, float delta) {
                     guy->levelup_UsedLevels = s.UsedLvl;
                     guy->levelup_SpeedUpgradeLevel = s.lu_SpdUpLvl;
                     guy->levelup_CarryUpgradeLevel = s.lu_CryUpLvl;
+                    // A hat whose record is gone leaves the worker bare-headed.
+                    const auto hat = std::find_if(hats.begin(), hats.end(), [&s](const CosmeticData* c) {
+                        return s.hasHat && c && c->idNum == s.hatID;
+                    });
+                    guy->SetCosmeticHat(hat == hats.end() ? nullptr : *hat);
                     if (i >= m.littleGuys.size()) {
                         Log::Warning("Create little guy {0}, type:{1}, playerName:{2}",
                                      engine::Format("({0}, {1}, {2})", s.pos.x, s.pos.y, s.pos.z), GuyTypeName(type),

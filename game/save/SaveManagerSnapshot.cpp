@@ -21,6 +21,7 @@
 #include "game/production/AutoSeeder.h"
 #include "game/production/Beehive.h"
 #include "game/production/CompostHeap.h"
+#include "game/workers/PersonCreator.h"
 #include "game/production/CookingPot.h"
 #include "game/production/RecipeMachine.h"
 #include "game/production/ItemRef.h"
@@ -177,17 +178,22 @@ void RecordBuilding(Gathering& g, const Manager::FarmTileData& c, int x, int y, 
     g.Src("Save() : Error Saving whole building; (source:{0}) ", [&] {
         ob = &engine::Deref(c.buildRef.Get(), "the cell's building object").object();
         ref = &engine::Deref(ob->GetComponent<BuildingRef>(), "the building's BuildingRef");
-        // Refunds: what lies inside a compost heap goes back into the saved inventory (a batch
-        // is not kept). The worker creator's stacks come with the creator.
+        // Refunds: what lies inside a compost heap or on a worker creator's two sides goes back
+        // into the saved inventory (a batch or a lock-in is not kept).
+        const auto refund = [&out](const Manager::InventoryItem& s) {
+            if (!s.itemRef || s.amountInStack <= 0) return;
+            const std::string& id = s.itemRef->Id;
+            const auto entry = std::find_if(out.refunds.begin(), out.refunds.end(),
+                                            [&id](const R::SaveInventoryInfo& e) { return e.id && *e.id == id; });
+            if (entry != out.refunds.end()) entry->amount += s.amountInStack;
+            else out.refunds.push_back(R::SaveInventoryInfo{id, s.amountInStack});
+        };
         if (const CompostHeap* heap = ob->GetComponent<CompostHeap>()) {
-            for (const Manager::InventoryItem& s : heap->itemsAdded) {
-                if (!s.itemRef || s.amountInStack <= 0) continue;
-                const std::string& id = s.itemRef->Id;
-                const auto entry = std::find_if(out.refunds.begin(), out.refunds.end(),
-                                                [&id](const R::SaveInventoryInfo& e) { return e.id && *e.id == id; });
-                if (entry != out.refunds.end()) entry->amount += s.amountInStack;
-                else out.refunds.push_back(R::SaveInventoryInfo{id, s.amountInStack});
-            }
+            for (const Manager::InventoryItem& s : heap->itemsAdded) refund(s);
+        }
+        if (const PersonCreator* creator = ob->GetComponent<PersonCreator>()) {
+            refund(creator->leftSideRequirement);
+            refund(creator->rightSideRequirement);
         }
         taken = true;
     });
@@ -431,6 +437,10 @@ std::array<std::optional<R::SaveObject>, 2> SaveManager::NewSave(bool& savedMain
             info.expVal = guy->levelup_ExpValue;
             info.CurLvl = guy->levelup_CurrentLevel;
             info.UsedLvl = guy->levelup_UsedLevels;
+            if (const CosmeticData* hat = guy->CosmeticHat()) {
+                info.hasHat = true;
+                info.hatID = hat->idNum;
+            }
             guys.push_back(std::move(info));
         }
     });

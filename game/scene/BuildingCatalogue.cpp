@@ -14,7 +14,7 @@
 #include "game/farm/DoorFunctionality.h"
 #include "game/production/Beehive.h"
 #include "game/scene/MachineTemplates.h"
-#include "game/workers/PersonCreator.h"
+#include "game/scene/WorkerCreatorTemplate.h"
 
 using engine::Color;
 using engine::SceneObject;
@@ -107,7 +107,7 @@ void AddKindComponent(SceneObject& root, const TemplateSpec& spec) {
         case Kind::Sprinkler: machines::BuildSprinkler(root, spec.lvl); break;
         case Kind::TreeTap: machines::BuildTreeTap(root); break;
         case Kind::CompostHeap: machines::BuildCompostHeap(root); break;
-        case Kind::PersonCreator: root.AddComponent<PersonCreator>(); break;
+        case Kind::PersonCreator: BuildPersonCreator(root); break;
         case Kind::AutoSeeder: machines::BuildAutoSeeder(root); break;
         case Kind::Beehive: root.AddComponent<Beehive>(); break;
         case Kind::FishTrap: machines::BuildFishTrap(root); break;

@@ -141,6 +141,13 @@ void BuildFarmContent(engine::Scene& scene, Manager& m) {
     m.particle_PlantBoost = Ref<engine::ParticleEmitter>(Emitter(scene, "PlantBoostParticles", Color(1.0f, 0.95f, 0.5f, 1.0f)));
     m.particle_HarvestDust = Ref<engine::ParticleEmitter>(Emitter(scene, "HarvestDustParticles", Color(0.6f, 0.45f, 0.3f, 1.0f)));
     m.particle_GoldSpend = Ref<engine::ParticleEmitter>(Emitter(scene, "GoldSpendParticles", Color(1.0f, 0.85f, 0.2f, 1.0f)));
+    // A walking worker's foot dust: small, short puffs.
+    engine::ParticleEmitter& dust = Emitter(scene, "FootDustParticles", Color(0.78f, 0.68f, 0.52f, 0.9f));
+    dust.main.startLifetime = 0.45f;
+    dust.main.startSpeed = 0.45f;
+    dust.main.startSize = 0.14f;
+    dust.shape.radius = 0.06f;
+    m.particle_FootDust = Ref<engine::ParticleEmitter>(dust);
 
     // The world-item pool under its own holder.
     SceneObject& poolOb = scene.CreateObject("ItemTracker");

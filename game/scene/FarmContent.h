@@ -1,8 +1,9 @@
 #pragma once
 // The farm scene's crop and item pieces: the weed kinds and forest tree kinds the Manager draws
 // from, the world-item pool with its template, the inventory panel
-// with its row template and gold texts, the particle emitters of growth, planting and spending,
-// and the lit sprite material. BuildFarmScene calls it once the interface exists.
+// with its row template and gold texts, the particle emitters of growth, planting, spending and
+// the workers' foot dust,
+// the lit sprite material. BuildFarmScene calls it once the interface exists.
 namespace engine {
 class Scene;
 }  // namespace engine

@@ -57,6 +57,7 @@
 #include "game/save/HolderOfAllThingsGlorious.h"
 #include "game/save/SaveManager.h"
 #include "game/save/SaveSystem.h"
+#include "game/scene/WorkerLifeScene.h"
 #include "game/scene/WorkerTemplate.h"
 #include "game/shared/BuildingData.h"
 #include "game/shared/LittleGuyRequirements.h"
@@ -542,6 +543,7 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     BuildBuildings(scene, l, m);
 
     BuildWorkers(scene, m, l);
+    BuildWorkerLife(scene, m);
 
     // ---- the pointer's own pieces (the market's record and every building's collider come with
     // the buildings).

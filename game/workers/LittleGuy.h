@@ -6,7 +6,8 @@
 //   workers/LittleGuy.cpp        the record: kinds and stats, names, focus, capacity
 //   workers/LittleGuyTask.cpp    taking a task, asking for the path, walking it, the start of work
 //   workers/LittleGuyWork.cpp    the work timer, pick-up, withdrawal, the meetup talk, completion
-//   workers/LittleGuyFrame.cpp   creation, scene start, the per-frame step, facing, events
+//   workers/LittleGuyFrame.cpp   creation, the per-frame step, holding, squash, label, hat, events
+//   workers/LittleGuyEmotions.cpp the emotion bubble and the gibberish talk
 #include <memory>
 #include <optional>
 #include <string>
@@ -264,9 +265,18 @@ public:
     void GiveUpTask();
     bool IsStuck() const;
 
-    // ================================================================== emotions and talk (built with the worker emotions)
+    // ================================================================== emotions and talk (LittleGuyEmotions.cpp)
+
+    // Shows the emotion's bubble and animation; Null draws one of Neutral to Anger (never Rage).
+    // An emotion missing from the reaction table shows nothing.
     void ShowEmotion(Emotions emotion = Emotions::Null);
+    // Slides the bubble out (also the named delayed call "DisableEmotion").
     void DisableEmotion();
+    engine::Routine MoveInEmotion();
+    engine::Routine MoveOutEmotion();
+    // Resets "emotionType" once the emotion animation has played to its end.
+    engine::Routine CheckFinishEmotion();
+    // Gibberish syllables for `duration` seconds, with pauses, then a random emotion.
     engine::Routine TalkForSeconds(std::vector<std::shared_ptr<engine::AudioClip>> clips, float duration,
                                    engine::Vec2 pitchRange, float interval, float pauseChance);
 
@@ -281,24 +291,62 @@ public:
     void SetFlipped(bool value);
     // Rewrites the worker's action text (after a task change or a change of language).
     void SetCurrentTask();
-    // The squash of a click on the worker (the pointer calls it; built with the squash springs).
+    // The squash of a click on the worker (the pointer calls it): a squeak and a spring toward
+    // 1.15 x 0.7 and back, stepped by the repeating call "Squishing".
     virtual void Squish();
+    void Squishing();
+    // Acts on a change of the held state: the lift or the put-down.
     void HoldCheck();
+    // The pause while the worker creator makes the worker (true: nothing else this frame).
     bool StopThinkingCheck();
+    // Shows or hides the floating label and keeps its texts.
+    void Highlight();
+    // The harvest particles and shakes of the crop being harvested, every spawnrate seconds.
     engine::Routine KeepSpawningParticlesForPlant(std::shared_ptr<Manager::FarmTileData> data, float spawnrate);
     // Animation events of the walk and sit clips.
     void FootDust(float xPos);
     void FootStepPlay();
     void SitDown(int value);
 
+    // Experience needed at a level: round(1.07^(level + 1) * (10 (level + 1) + 40)) in float,
+    // halves to even.
+    static int ExperienceTarget(int level);
+
     // Properties read by the menus and the save.
     TasksToAccomplish GetTask() const { return taskToAccomplish; }
     engine::Vec2 GetTarget() const { return targetPos; }
     float GetStall() const { return animTime; }
     int CurrentWaypoint() const { return currentWaypoint; }
+    const CosmeticData* CosmeticHat() const { return cosmetic_Hat; }
+    // Stores the hat and puts it on (none: the hat picture goes).
+    void SetCosmeticHat(const CosmeticData* hat);
+    int LevelUpExp() const { return levelup_ExpValue; }
+    // Also restarts the bar's easing clock.
+    void SetLevelUpExp(int value) {
+        levelup_ExpValue = value;
+        levelup_ExpTimer = 0.0f;
+    }
+    int LevelUpTargetExp() const { return levelup_TargetExpMax; }
+    float LevelUpSlowExp() const { return levelup_ExpSlowValue; }
+    int LevelUpCurrentLevel() const { return levelup_CurrentLevel; }
+    void SetLevelUpCurrentLevel(int value) { levelup_CurrentLevel = value; }
+    int LevelUpUsedLevels() const { return levelup_UsedLevels; }
+    void SetLevelUpUsedLevels(int value) { levelup_UsedLevels = value; }
+    int LevelUpSpeedLevel() const { return levelup_SpeedUpgradeLevel; }
+    void SetLevelUpSpeedLevel(int value) { levelup_SpeedUpgradeLevel = value; }
+    int LevelUpCarryLevel() const { return levelup_CarryUpgradeLevel; }
+    void SetLevelUpCarryLevel(int value) { levelup_CarryUpgradeLevel = value; }
+    float LevelUpCarryAdd() const { return levelup_CarryAdd; }
+    void SetLevelUpCarryAdd(float value) { levelup_CarryAdd = value; }
+    float LevelUpSpeedAdd() const { return levelup_SpeedAdd; }
+    void SetLevelUpSpeedAdd(float value) { levelup_SpeedAdd = value; }
 
 private:
     Manager* TheManager();
+    void HandleEquip();
+    // The cell-entry effects of step 9 of the frame: Organics boost, petals, floor, surface.
+    void EnterCell(Manager& m, const std::shared_ptr<Manager::FarmTileData>& record, float dt);
+    void Brush(Manager& m, float dt);
     engine::Vec3 BodyPosition() const;
     // The distance of two points in x and y.
     static float Distance2D(engine::Vec3 a, engine::Vec3 b) {

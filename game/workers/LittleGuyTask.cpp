@@ -328,4 +328,3 @@ void LittleGuy::StartAnim() {
     if (!IsInvoking(kTimer)) InvokeRepeating(kTimer, 0.0f, engine::Time::fixedDelta());
 }
 
-engine::Routine LittleGuy::GrabMove(bool /*check*/) { co_return; }

@@ -565,14 +565,3 @@ float LittleGuy::GetAnimationClipLength(const engine::Animator* animator, const 
 void LittleGuy::DoWave() {
     if (engine::Animator* a = anim.Get()) a->SetTrigger("waving");
 }
-
-// ---------------------------------------------------------------- emotions and talk
-
-// Built with the worker emotions.
-void LittleGuy::ShowEmotion(Emotions /*emotion*/) {}
-void LittleGuy::DisableEmotion() {}
-engine::Routine LittleGuy::TalkForSeconds(std::vector<std::shared_ptr<engine::AudioClip>> /*clips*/,
-                                          float /*duration*/, engine::Vec2 /*pitchRange*/, float /*interval*/,
-                                          float /*pauseChance*/) {
-    co_return;
-}

@@ -13,7 +13,9 @@
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlSession.h"
 #include "engine/content/Content.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/platform/App.h"
 #include "engine/render/Camera.h"
@@ -76,6 +78,14 @@ protected:
             m.ap_endPos = engine::Vec3i(-2, 0, 0);
             m.ap_waitingForConfirm = true;
             driver.RunFrames(5);
+            // The wheat may be swaying (brushed by a passing worker, or in the wind, as chance
+            // has it): the marks are looked at on still plants.
+            for (int y = -2; y <= 1; ++y) {
+                if (engine::Transform* plant = m.GetFarmTileAt(0, y)->objectTrans.Get()) {
+                    plant->SetLocalRotation(engine::Quaternion::identity());
+                    plant->SetLocalScale(Vec3(1.0f, 1.0f, 1.0f));
+                }
+            }
             session.renderer().Render(world);
             session.WriteScreenshot(dir_ / "area.png");
             const engine::Camera* camera = engine::Camera::Main();

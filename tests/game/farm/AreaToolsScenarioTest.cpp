@@ -122,12 +122,14 @@ TEST(AreaToolsScenario, MarksOverDecorationWheatGoOnOffAndOnAndTheWorkersHarvest
     a.DragOver({3, 3}, {2, 2}, 1);
     EXPECT_EQ(marked(), 0);
 
-    // A placed seed under a secondary drag goes back into the stack.
+    // A placed seed under a secondary drag goes back into stock (the harvests may have stocked
+    // seeds of their own by now, in a stack of their own).
+    const int seedsBefore = stocked()["wheat_seed"];
     a.m().CreateSeedObject(a.Cell(5, 4), &AreaFarm::PlantNamed("Plant_Wheat"), Vec3(5.5f, 4.5f, 0.0f), true, AreaFarm::kDt,
                            false, nullptr);
     a.DragOver({5, 4}, {5, 4}, 1);
     a.Step();
-    EXPECT_EQ(a.m().plantToPlant->amountInStack, 4);
+    EXPECT_EQ(stocked()["wheat_seed"], seedsBefore + 1);
     EXPECT_EQ(a.Cell(5, 4)->objectRef, nullptr);
     EXPECT_TRUE(a.m().IsPlantable(a.Cell(5, 4).get()));
 
@@ -143,12 +145,12 @@ TEST(AreaToolsScenario, MarksOverDecorationWheatGoOnOffAndOnAndTheWorkersHarvest
     };
     ASSERT_TRUE(runUntil([&] { return harvested() && stocked()["wheat"] >= before["wheat"] + 4; }, 120.0f))
         << "wheat stocked: " << stocked()["wheat"] - before["wheat"];
-    a.RunFor(10.0f);
+    // What is still lying about is carried in once the workers are free.
+    EXPECT_TRUE(runUntil([&] { return a.m().itemsToCarry.empty(); }, 60.0f));
     std::map<std::string, int> after = stocked();
     EXPECT_LE(after["wheat"] - before["wheat"], 8);
     EXPECT_GE(after["wheat_seed"] - before["wheat_seed"], 0);
     EXPECT_LE(after["wheat_seed"] - before["wheat_seed"], 4);
-    EXPECT_TRUE(a.m().itemsToCarry.empty());
     EXPECT_EQ(marked(), 0) << "a harvested crop loses its mark";
 }
 

@@ -33,6 +33,7 @@
 #include "game/scene/WorkerTemplate.h"
 #include "game/production/AutoSeeder.h"
 #include "game/production/CompostHeap.h"
+#include "game/workers/PersonCreator.h"
 #include "game/production/JuiceBarrel.h"
 #include "game/shared/BuildingData.h"
 #include "game/shared/CosmeticData.h"
@@ -175,6 +176,16 @@ inline void FillFarm(TinyFarm& farm) {
     starter.playerSetName = "Ada";
     starter.focus_Carry = true;
     starter.levelup_CurrentLevel = 2;
+    for (const CosmeticData* hat : engine::Content::Shared().LoadAll<CosmeticData>("Cosmetics"))
+        if (hat->idNum == 3) starter.SetCosmeticHat(hat);
+    // A worker creator holding a gear and two oats of a lock-in (they come back as stock).
+    auto& creator = *m.CreateBuilding(m.GetFarmTileAt(3, 1), Building("Worker Creator"))->GetComponent<PersonCreator>();
+    creator.leftSideRequirement = {ItemOf("gear"), 1, {}, {}};
+    creator.rightSideRequirement = {ItemOf("oats"), 2, {}, {}};
+    // Still collecting (an idle creator drops what it holds): 5 oats asked for.
+    creator.lockedIn = true;
+    creator.SelectedGuyType = creator.allTypesOfGuys.front();
+    creator.requiredResourceAmount = 5;
     LittleGuy& wheat = Worker(farm, GuyType::Wheat, "Bo", engine::Vec3(1.5f, 1.5f, 0.0f), 3);
     Worker(farm, GuyType::Wood, "Cy", engine::Vec3(6.5f, 1.5f, 0.0f), 4);
     // Duplicate stacks.

@@ -95,6 +95,19 @@ TEST(SaveRoundTrip, ASavedFarmComesBackInANewSceneAsItWas) {
                                            [](const R::SaveInventoryInfo& e) { return e.id == std::string("organics"); });
         ASSERT_NE(organics, inventory.end());
         EXPECT_EQ(organics->amount, 2);
+        // The creator's sides as stock, and the first worker's hat.
+        for (const auto& [id, amount] : {std::pair{"gear", 1}, std::pair{"oats", 2}}) {
+            const auto side = std::find_if(inventory.begin(), inventory.end(),
+                                           [id](const R::SaveInventoryInfo& e) { return e.id == std::string(id); });
+            ASSERT_NE(side, inventory.end()) << id;
+            EXPECT_EQ(side->amount, amount) << id;
+        }
+        const auto& guys = *trip.before.saveLittleGuysList;
+        const auto ada = std::find_if(guys.begin(), guys.end(),
+                                      [](const R::SaveLittleGuyInfo& g) { return g.guyName == std::string("Ada"); });
+        ASSERT_NE(ada, guys.end());
+        EXPECT_TRUE(ada->hasHat);
+        EXPECT_EQ(ada->hatID, 3);
         ExpectSameFarm(trip.before, trip.after);
     }
 }
