@@ -19,6 +19,8 @@
 #include "engine/backend/sdl/SdlSession.h"
 #include "engine/backend/sdl/SdlWindow.h"
 #include "engine/core/Format.h"
+#include "engine/platform/App.h"
+#include "engine/platform/Screen.h"
 #include "tests/game/play/PlayerFarm.h"
 
 namespace {
@@ -32,7 +34,13 @@ class WindowPlay {
 public:
     WindowPlay() {
         session_ = std::make_unique<engine::SdlSession>(engine::SdlSession::Mode::Window, "tillfolk window play");
-        farm_.emplace(TinyFarmOptions{.beforeScene = [this](engine::TestWorld& w) { session_->Attach(w); }});
+        // The test world starts from a default headless 1920 x 1080 screen: the window says again
+        // what it is, or the interface is laid out for a screen larger than the window.
+        farm_.emplace(TinyFarmOptions{.beforeScene = [this](engine::TestWorld& w) {
+            session_->Attach(w);
+            session_->window()->ReportToScreen();
+            engine::App::SetHeadless(false);
+        }});
         // The X window, found by its title as a script finds it.
         if (FILE* out = ::popen("xdotool search --name '^tillfolk window play$' 2>/dev/null", "r")) {
             if (std::fscanf(out, "%lu", &xWindow_) != 1) xWindow_ = 0;
@@ -48,12 +56,20 @@ public:
         std::filesystem::create_directories(shots_);
     }
 
+    static constexpr int kWaitShowEvery = 60;
+
     PlayerFarm& p() { return *farm_; }
     Manager& m() { return farm_->m(); }
     bool HasXWindow() const { return xWindow_ != 0; }
+    // The screen the game lays its interface out for is the window's drawing surface.
+    bool ScreenIsTheWindow() const {
+        int w = 0, h = 0, pw = 0, ph = 0;
+        session_->window()->Sizes(w, h, pw, ph);
+        return engine::Screen::width() == pw && engine::Screen::height() == ph;
+    }
 
     // Frames in the window: its events polled first, the picture shown after (every frame while
-    // the player acts, every tenth while the farm runs on, so a wait is not paced by the display).
+    // the player acts, once a game second while the farm runs on: drawing is most of a wait).
     void Frames(int n, int showEvery = 1) {
         for (int i = 0; i < n; ++i) {
             session_->PollEvents();
@@ -61,9 +77,9 @@ public:
             if (++shown_ % showEvery == 0) session_->Present(p().farm.world());
         }
     }
-    void RunFor(float seconds) { Frames(static_cast<int>(seconds / PlayerFarm::kDt) + 1, 10); }
+    void RunFor(float seconds) { Frames(static_cast<int>(seconds / PlayerFarm::kDt) + 1, kWaitShowEvery); }
     bool RunUntil(float seconds, const std::function<bool()>& done) {
-        for (int n = static_cast<int>(seconds / PlayerFarm::kDt); n > 0 && !done(); --n) Frames(1, 10);
+        for (int n = static_cast<int>(seconds / PlayerFarm::kDt); n > 0 && !done(); --n) Frames(1, kWaitShowEvery);
         return done();
     }
 
@@ -122,6 +138,7 @@ TEST(WindowPlay, ASeedIsBoughtPlantedAndHarvestedThroughRealXEvents) {
     if (!InXvfbSession()) GTEST_SKIP() << "runs under xvfb-run (the app_window_play_xvfb test)";
     WindowPlay w;
     ASSERT_TRUE(w.HasXWindow()) << "the window is an X window";
+    ASSERT_TRUE(w.ScreenIsTheWindow()) << "the interface is laid out for the window's size";
     Manager& m = w.m();
     m.SetGoldCurrency(60);
     w.RunFor(3.5f);  // the opening splash

@@ -2,7 +2,7 @@
 // keys: seeds bought in the shop, planted by a click and over an area, watered, harvested and
 // carried by the workers; the first goal met with its banner; a forest cell bought with the axe;
 // a building bought and placed; the farm saved with its key and opened again from the main menu
-// as it was left. Each step names itself when it fails.
+// as it was left, and played on. Each step names itself when it fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,6 +70,14 @@ int PlantedSoil(PlayerFarm& p) {
     return n;
 }
 
+// The first soil cell with nothing growing on it.
+std::optional<Vec2i> FreeSoil(PlayerFarm& p) {
+    for (int x = kSoilLow.x; x <= kSoilHigh.x; ++x)
+        for (int y = kSoilLow.y; y <= kSoilHigh.y; ++y)
+            if (!p.Cell(x, y)->cropData) return Vec2i{x, y};
+    return std::nullopt;
+}
+
 }  // namespace
 
 TEST(EarlyGameScenario, ANewFarmIsPlayedThroughItsFirstGoalSavedAndOpenedAgain) {
@@ -85,6 +93,7 @@ TEST(EarlyGameScenario, ANewFarmIsPlayedThroughItsFirstGoalSavedAndOpenedAgain) 
     int gold = 0;
     int seeds = 0;
     int price = 0;
+    std::optional<Vec2i> free;
     const Item& wheatSeed = PlayerFarm::ItemById("wheat_seed");
     const Vec2i forest{6, 0};
     const Vec2i site{-5, 4};
@@ -208,6 +217,32 @@ TEST(EarlyGameScenario, ANewFarmIsPlayedThroughItsFirstGoalSavedAndOpenedAgain) 
              if (why.empty()) why = Expect(!p->Cell(forest.x, forest.y)->locked, "the bought land is forgotten");
              if (why.empty()) why = Expect(p->Cell(site.x, site.y)->isOccupied, "the building is gone");
              return why.empty() ? Gold(gold, gold, m->GoldCurrency()) : why;
+         }},
+        {"the opened farm plays on: seeds are bought again",
+         [&] {
+             p->TapKey(KeyCode::B);
+             gold = m->GoldCurrency();
+             seeds = p->Owned("wheat_seed");
+             if (engine::SceneObject* entry = p->ShopEntryButton("wheat_seed")) p->ClickControl(*entry);
+             p->TapKey(KeyCode::B);
+         },
+         [&] {
+             const int bought = p->Owned("wheat_seed") - seeds;
+             const std::string why = Expect(bought > 0 && !m->openShopMenu, "no seed bought");
+             return why.empty() ? gains(-bought * wheatSeed.cost) : why;
+         }},
+        {"and one is planted with a click",
+         [&] {
+             seeds = p->Owned("wheat_seed");
+             free = FreeSoil(*p);
+             if (free) p->ClickCell(free->x, free->y);
+             p->RunFor(0.5f);
+         },
+         [&] {
+             const std::string why = Expect(free.has_value(), "no free soil");
+             return why.empty() ? Expect(p->Cell(free->x, free->y)->cropData && p->Owned("wheat_seed") == seeds - 1,
+                                         "no crop on the clicked cell")
+                                : why;
          }},
     });
     farm.reset();

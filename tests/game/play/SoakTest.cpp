@@ -1,12 +1,13 @@
 // A seeded random player hammers the game's own farm with its workers busy: whatever the input,
 // no exception escapes a frame, no error is logged but the ones the game logs by design, gold and
-// every stack stay at or above nothing, no cell stays claimed by no worker on its way to it, and
-// the object count stops growing after warm-up. A few short seeds run with the tests; a longer run
+// every stack stay at or above nothing, no cell or building entry stays claimed by no worker on
+// its way to it, and the object count and the live heap stop growing after warm-up. A few short seeds run with the tests; a longer run
 // takes its seed and length from TILLFOLK_SOAK_SEED and TILLFOLK_SOAK_SECONDS.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/LogCapture.h"
 #include "game/workers/LittleGuy.h"
+#include "tests/game/play/ProcessMemory.h"
 #include "tests/game/play/RandomPlayer.h"
 
 namespace {
@@ -29,28 +31,48 @@ bool ExpectedError(const std::string& text) {
            text == "Call Splash Screen Disable";
 }
 
+// What the live heap may gain over half as much again as its warm size: bought land, buildings,
+// their paths and grown crops (a farm of a few hundred cells holds under 10 MB).
+constexpr std::size_t kHeapSlack = 16u << 20;
+
+std::string Megabytes(std::size_t bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / (1 << 20));
+    return text;
+}
+
 struct SoakReport {
     int frames = 0;
     int errors = 0;
+    std::size_t heapWarm = 0;  // the live heap after the warm-up, and at the last check
+    std::size_t heapEnd = 0;
     std::vector<std::string> broken;  // the invariants broken, with the game second
     std::string farm;                 // how the farm stood at the end
 };
 
-// The claimed cells that no worker is on its way to.
-std::set<std::pair<int, int>> OrphanClaims(PlayerFarm& p) {
-    std::set<std::pair<int, int>> held;
+// The claims no worker is on its way to: cells ("cell x,y") and the entries of production
+// buildings and animals ("entry of <name>").
+std::set<std::string> OrphanClaims(PlayerFarm& p) {
+    std::set<std::pair<int, int>> cells;
+    std::set<const engine::SceneObject*> entries;
     for (const auto& guy : p.m().littleGuys) {
         const LittleGuy* g = guy.Get();
         if (!g) continue;
-        if (g->currentData) held.emplace(g->currentData->tilePos.x, g->currentData->tilePos.y);
+        if (g->currentData) cells.emplace(g->currentData->tilePos.x, g->currentData->tilePos.y);
         if (g->taskToAccomplish != TasksToAccomplish::NoTask)
-            held.emplace(static_cast<int>(std::floor(g->targetPos.x)), static_cast<int>(std::floor(g->targetPos.y)));
+            cells.emplace(static_cast<int>(std::floor(g->targetPos.x)), static_cast<int>(std::floor(g->targetPos.y)));
+        if (g->taskToAccomplish == TasksToAccomplish::Interact) entries.insert(g->objectRef.Get());
     }
-    std::set<std::pair<int, int>> orphans;
+    std::set<std::string> orphans;
     const CellRect farm = FarmLayout::Authored().farm;
     for (int x = farm.x; x < farm.x + farm.width; ++x)
         for (int y = farm.y; y < farm.y + farm.height; ++y)
-            if (const auto cell = p.Cell(x, y); cell && cell->currentlyTargeted && !held.count({x, y})) orphans.emplace(x, y);
+            if (const auto cell = p.Cell(x, y); cell && cell->currentlyTargeted && !cells.count({x, y}))
+                orphans.insert("cell " + engine::ToText(x) + "," + engine::ToText(y));
+    // An entry whose building is gone is never offered again.
+    for (const Manager::HarvestableObject& entry : p.m().brain_HarvestableObjects)
+        if (const engine::SceneObject* ob = entry.objectRef.Get(); ob && entry.currentlyTargeted && !entries.count(ob))
+            orphans.insert("entry of " + ob->name());
     return orphans;
 }
 
@@ -81,7 +103,7 @@ SoakReport Soak(std::uint32_t seed, int seconds) {
     PlayerFarm& p = *farm;
     p.m().SetGoldCurrency(200);
     RandomPlayer player(seed, FarmLayout::Authored().owned);
-    std::set<std::pair<int, int>> lastOrphans;
+    std::set<std::string> lastOrphans;
     int warmObjects = 0;
     const int framesPerSecond = static_cast<int>(1.0f / PlayerFarm::kDt + 0.5f);
     for (int second = 1; second <= seconds; ++second) {
@@ -110,15 +132,20 @@ SoakReport Soak(std::uint32_t seed, int seconds) {
                                         engine::ToText(stack->amountInStack) + at);
         // A claim may be between workers for a frame; one that outlasts a second is lost.
         const auto orphans = OrphanClaims(p);
-        for (const auto& cell : orphans)
-            if (lastOrphans.count(cell))
-                report.broken.push_back("cell " + engine::ToText(cell.first) + "," + engine::ToText(cell.second) +
-                                        " claimed by no worker" + at);
+        for (const std::string& claim : orphans)
+            if (lastOrphans.count(claim)) report.broken.push_back(claim + " claimed by no worker" + at);
         lastOrphans = orphans;
         const int objects = p.scene().objectCount();
-        if (second == std::min(10, seconds)) warmObjects = objects;
+        const std::size_t heap = LiveHeapBytes();
+        if (second == std::min(10, seconds)) {
+            warmObjects = objects;
+            report.heapWarm = heap;
+        }
         if (warmObjects > 0 && objects > warmObjects * 2 + 200)
             report.broken.push_back("objects grew from " + engine::ToText(warmObjects) + " to " + engine::ToText(objects) + at);
+        if (report.heapWarm > 0 && heap > report.heapWarm + report.heapWarm / 2 + kHeapSlack)
+            report.broken.push_back("the heap grew from " + Megabytes(report.heapWarm) + " to " + Megabytes(heap) + at);
+        report.heapEnd = heap;
         if (report.broken.size() > 20) break;
     }
     player.Settle();
@@ -145,7 +172,8 @@ SoakReport Soak(std::uint32_t seed, int seconds) {
 }
 
 std::string Describe(const SoakReport& r) {
-    std::string out = engine::ToText(r.frames) + " frames, " + engine::ToText(r.errors) + " errors; " + r.farm;
+    std::string out = engine::ToText(r.frames) + " frames, " + engine::ToText(r.errors) + " errors, heap " +
+                      Megabytes(r.heapWarm) + " warm and " + Megabytes(r.heapEnd) + " at the end; " + r.farm;
     for (const std::string& b : r.broken) out += "\n  " + b;
     return out;
 }
