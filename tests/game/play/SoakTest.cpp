@@ -1,8 +1,9 @@
 // A seeded random player hammers the game's own farm with its workers busy: whatever the input,
 // no exception escapes a frame, no error is logged but the ones the game logs by design, gold and
 // every stack stay at or above nothing, no cell or building entry stays claimed by no worker on
-// its way to it, and the object count and the live heap stop growing after warm-up. A few short seeds run with the tests; a longer run
-// takes its seed and length from TILLFOLK_SOAK_SEED and TILLFOLK_SOAK_SECONDS.
+// its way to it, and the object count and the live heap stop growing after warm-up. Three seeds
+// of two game minutes run with the tests; a longer run takes its seed and length from
+// TILLFOLK_SOAK_SEED and TILLFOLK_SOAK_SECONDS.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -180,12 +181,14 @@ std::string Describe(const SoakReport& r) {
 
 }  // namespace
 
-TEST(Soak, RandomInputLeavesTheFarmRunningAndConsistent) {
-    for (std::uint32_t seed : {1u, 2u, 3u}) {
-        const SoakReport r = Soak(seed, 30);
-        EXPECT_TRUE(r.broken.empty()) << "seed " << seed << ": " << Describe(r);
-    }
+// Two minutes of game time a seed; each seed is a test of its own, so they run side by side.
+class SoakSeed : public ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(SoakSeed, RandomInputLeavesTheFarmRunningAndConsistent) {
+    const SoakReport r = Soak(GetParam(), 120);
+    EXPECT_TRUE(r.broken.empty()) << "seed " << GetParam() << ": " << Describe(r);
 }
+INSTANTIATE_TEST_SUITE_P(Soak, SoakSeed, ::testing::Values(1u, 2u, 3u));
 
 // The long run: TILLFOLK_SOAK_SEED=7 TILLFOLK_SOAK_SECONDS=600 game_tests --gtest_filter=Soak.LongRun
 TEST(Soak, LongRun) {
