@@ -1,7 +1,7 @@
-// The soak on a grown farm: the game's own farm with its soil widened over most of the owned land,
-// sown with an area drag and left to its four workers for ten minutes of game time (crops
-// everywhere, workers busy), then played by the seeded random player for two minutes of game
-// time. Frames per second of wall time; the live heap and the resident set after the growth
+// The soak on a grown farm: the game's own farm with its soil widened over most of the owned land
+// and four workers, the free soil sown with an area drag at the start of each of ten minutes of
+// game time (crops everywhere, workers busy), then played by the seeded random player for two
+// minutes of game time. Frames per second of wall time; the live heap and the resident set after the growth
 // (warm) and at the end.
 #include <benchmark/benchmark.h>
 
@@ -14,8 +14,9 @@ namespace {
 
 FarmLayout GrownLayout() {
     FarmLayout l = FarmLayout::Authored();
-    l.dirt = {-6, -4, 8, 6};
-    l.workerCells = {{-1, 3}, {1, 3}, {-3, 3}, {-5, 3}};
+    // Clear of the quick-pick bars at the foot of the view, so every cell takes a click.
+    l.dirt = {-6, -2, 8, 6};
+    l.workerCells = {{-1, 4}, {1, 4}, {-3, 4}, {-5, 4}};
     return l;
 }
 
@@ -34,12 +35,17 @@ void BM_Soak_GrownFarm(benchmark::State& state) {
     Manager& m = p.m();
     m.SetGoldCurrency(1000);
     m.AddItems({ItemHeld{&PlayerFarm::ItemById("wheat_seed"), {}}}, true, 400);
-    p.TapKey(engine::KeyCode::P);
-    p.DragCells({layout.dirt.x, layout.dirt.y}, {layout.dirt.x + layout.dirt.width - 1, layout.dirt.y + layout.dirt.height - 1});
-    p.TapKey(engine::KeyCode::Return);
-    p.RunFor(5.0f);
-    p.TapKey(engine::KeyCode::P);
-    p.RunFor(600.0f);
+    p.ClickCell(3, 4);  // the early notice goes
+    // Ten minutes, the free soil sown again with an area drag at the start of each.
+    for (int minute = 0; minute < 10; ++minute) {
+        p.TapKey(engine::KeyCode::P);
+        p.DragCells({layout.dirt.x, layout.dirt.y}, {layout.dirt.x + layout.dirt.width - 1, layout.dirt.y + layout.dirt.height - 1});
+        p.TapKey(engine::KeyCode::Return);
+        p.RunFor(1.0f);
+        p.TapKey(engine::KeyCode::P);
+        p.RunFor(59.0f);
+        p.CloseGoalBanner();
+    }
     const std::size_t heapWarm = LiveHeapBytes();
     const std::size_t residentWarm = ResidentBytes();
     const int cropsWarm = Crops(m);

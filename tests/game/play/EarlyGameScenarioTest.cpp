@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "engine/core/Format.h"
-#include "game/production/ProgressUnlockManager.h"
 #include "game/save/SaveManager.h"
 #include "tests/game/play/PlayerFarm.h"
 
@@ -94,6 +93,7 @@ TEST(EarlyGameScenario, ANewFarmIsPlayedThroughItsFirstGoalSavedAndOpenedAgain) 
     int seeds = 0;
     int price = 0;
     std::optional<Vec2i> free;
+    bool banner = false;
     const Item& wheatSeed = PlayerFarm::ItemById("wheat_seed");
     const Vec2i forest{6, 0};
     const Vec2i site{-5, 4};
@@ -154,15 +154,11 @@ TEST(EarlyGameScenario, ANewFarmIsPlayedThroughItsFirstGoalSavedAndOpenedAgain) 
         {"the workers harvest and carry the wheat, and the first goal takes five",
          [&] { RunUntil(*p, 240.0f, [&] { return m->currentProgressLevel >= 1; }); },
          [&] { return Expect(m->currentProgressLevel == 1, "the first goal is not met"); }},
-        {"the goal's banner shows and closes at okay",
+        {"the goal's banner shows and closes at okay", [&] { banner = p->CloseGoalBanner(); },
          [&] {
-             ProgressUnlockManager* banner = ProgressUnlockManager::instance.Get();
-             if (!banner || !banner->okayButton) return;
-             RunUntil(*p, 15.0f, [&] { return banner->okayButton->localScale().x == 1.0f; });
-             p->ClickControl(banner->okayButton->object());
-             p->RunFor(1.0f);
-         },
-         [&] { return Expect(!ProgressUnlockManager::progressUnlockActive, "the banner is still up"); }},
+             const std::string why = Expect(banner, "no banner showed");
+             return why.empty() ? Expect(!ProgressUnlockManager::progressUnlockActive, "the banner is still up") : why;
+         }},
         {"a forest cell is bought with the axe",
          [&] {
              p->TapKey(KeyCode::X);

@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/farm/Manager.h"
 #include "game/interface/InventorySlotRefHolder.h"
+#include "game/production/ProgressUnlockManager.h"
 #include "game/scene/FarmScene.h"
 #include "game/shared/BuildingData.h"
 #include "game/shared/Item.h"
@@ -83,6 +84,16 @@ public:
         Step();
         engine::InputScript::ReleaseMouse(0);
         Step(2);
+    }
+
+    // The goal banner, once it has grown to full size, closed at its okay button; whether one was up.
+    bool CloseGoalBanner() {
+        ProgressUnlockManager* banner = ProgressUnlockManager::instance.Get();
+        if (!banner || !banner->okayButton || !ProgressUnlockManager::progressUnlockActive) return false;
+        for (int frames = static_cast<int>(15.0f / kDt); frames > 0 && banner->okayButton->localScale().x != 1.0f; --frames) Step();
+        ClickControl(banner->okayButton->object());
+        RunFor(1.0f);
+        return true;
     }
 
     // What a player sees and picks: the shop entry's button of an item or a building, the sell
