@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "app/SdlGameFonts.h"
 #include "engine/backend/sdl/SdlPngWriter.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlSession.h"
@@ -34,6 +35,7 @@ class WindowPlay {
 public:
     WindowPlay() {
         session_ = std::make_unique<engine::SdlSession>(engine::SdlSession::Mode::Window, "tillfolk window play");
+        RegisterSdlGameFonts();
         // The test world starts from a default headless 1920 x 1080 screen: the window says again
         // what it is, or the interface is laid out for a screen larger than the window.
         farm_.emplace(TinyFarmOptions{.beforeScene = [this](engine::TestWorld& w) {
