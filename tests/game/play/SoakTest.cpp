@@ -1,7 +1,8 @@
 // A seeded random player hammers the game's own farm with its workers busy: whatever the input,
 // no exception escapes a frame, no error is logged but the ones the game logs by design, gold and
 // every stack stay at or above nothing, no cell or building entry stays claimed by no worker on
-// its way to it, and the object count and the live heap stop growing after warm-up. Three seeds
+// its way to it, the object count and the live heap stop growing after warm-up, and every save
+// (the autosave and the key's) writes a slot that reads back; the last one opens. Three seeds
 // of two game minutes run with the tests; a longer run takes its seed and length from
 // TILLFOLK_SOAK_SEED and TILLFOLK_SOAK_SECONDS.
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/LogCapture.h"
+#include "game/save/SaveSystem.h"
 #include "game/workers/LittleGuy.h"
 #include "tests/game/play/ProcessMemory.h"
 #include "tests/game/play/RandomPlayer.h"
@@ -47,6 +49,7 @@ struct SoakReport {
     int errors = 0;
     std::size_t heapWarm = 0;  // the live heap after the warm-up, and at the last check
     std::size_t heapEnd = 0;
+    int saves = 0;  // the saves that ended during the run
     std::vector<std::string> broken;  // the invariants broken, with the game second
     std::string farm;                 // how the farm stood at the end
 };
@@ -89,6 +92,19 @@ std::string SavedSlotLoads(const std::filesystem::path& data, int gold) {
     return {};
 }
 
+// The slot a save (the autosave, or one with the key) has just written, read back from its file:
+// what is wrong with it (empty: it reads as a farm record).
+std::string SavedSlotReads() {
+    const SaveManager* save = SaveManager::instance.Get();
+    if (!save || save->CurrentSaveSlot() == SaveManager::kNoSlot) return {};
+    try {
+        if (!SaveSystem::Load(save->SlotFilePath(save->CurrentSaveSlot()))) return "the saved slot holds no farm";
+    } catch (const std::exception& e) {
+        return std::string("the saved slot does not read: ") + e.what();
+    }
+    return {};
+}
+
 void RunUntilSaved(PlayerFarm& p) {
     for (int i = 0; i < 600 && SaveManager::saving; ++i) p.Step();
 }
@@ -111,6 +127,7 @@ SoakReport Soak(std::uint32_t seed, int seconds) {
         const std::string at = " at second " + engine::ToText(second);
         for (int f = 0; f < framesPerSecond; ++f) {
             player.Act(p);
+            const bool wasSaving = SaveManager::saving;
             try {
                 p.Step();
             } catch (const std::exception& e) {
@@ -118,6 +135,10 @@ SoakReport Soak(std::uint32_t seed, int seconds) {
                 return report;
             }
             ++report.frames;
+            if (wasSaving && !SaveManager::saving) {
+                ++report.saves;
+                if (const std::string why = SavedSlotReads(); !why.empty()) report.broken.push_back(why + at);
+            }
         }
         for (const engine::LogEntry& e : log.Entries())
             if (e.level == engine::LogLevel::Error && !ExpectedError(e.text)) {
@@ -173,7 +194,7 @@ SoakReport Soak(std::uint32_t seed, int seconds) {
 }
 
 std::string Describe(const SoakReport& r) {
-    std::string out = engine::ToText(r.frames) + " frames, " + engine::ToText(r.errors) + " errors, heap " +
+    std::string out = engine::ToText(r.frames) + " frames, " + engine::ToText(r.errors) + " errors, " + engine::ToText(r.saves) + " saves, heap " +
                       Megabytes(r.heapWarm) + " warm and " + Megabytes(r.heapEnd) + " at the end; " + r.farm;
     for (const std::string& b : r.broken) out += "\n  " + b;
     return out;
