@@ -2,7 +2,8 @@
 // keys: seeds bought in the shop, planted by a click and over an area, watered, harvested and
 // carried by the workers; the first goal met with its banner; a forest cell bought with the axe;
 // a building bought and placed; the farm saved with its key and opened again from the main menu
-// as it was left, and played on. Each step names itself when it fails.
+// as it was left, and played on, with no error logged but the ones the game logs by design. Each
+// step names itself when it fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Format.h"
+#include "engine/core/LogCapture.h"
 #include "game/save/SaveManager.h"
 #include "tests/game/play/PlayerFarm.h"
 
@@ -83,6 +85,7 @@ TEST(EarlyGameScenario, ANewFarmIsPlayedThroughItsFirstGoalSavedAndOpenedAgain) 
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("tillfolk-early-game-" + engine::ToText(static_cast<int>(::getpid())));
     std::filesystem::remove_all(data);
+    engine::LogCapture log;
     // A new farm's purse (1 gold) buys one seed; the play is given a little more to try each tool.
     std::optional<PlayerFarm> farm;
     farm.emplace(TinyFarmOptions{.dataDir = data});
@@ -239,6 +242,12 @@ TEST(EarlyGameScenario, ANewFarmIsPlayedThroughItsFirstGoalSavedAndOpenedAgain) 
              return why.empty() ? Expect(p->Cell(free->x, free->y)->cropData && p->Owned("wheat_seed") == seeds - 1,
                                          "no crop on the clicked cell")
                                 : why;
+         }},
+        {"no error was logged on the way", [] {},
+         [&] {
+             for (const engine::LogEntry& e : log.Entries())
+                 if (e.level == engine::LogLevel::Error && !PlayerFarm::DesignedError(e.text)) return "logged: " + e.text;
+             return std::string();
          }},
     });
     farm.reset();

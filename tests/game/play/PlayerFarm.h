@@ -114,6 +114,12 @@ public:
                 return &stack->hold->button->object();
         return nullptr;
     }
+    // Lines the game logs at error level by design: the goal banner's hovered tile, the
+    // achievement card's slide out, and the splash put away on the way back to the main menu.
+    static bool DesignedError(const std::string& text) {
+        return text.rfind("hovered index = ", 0) == 0 || text == "Finished Achievement Unlock" ||
+               text == "Call Splash Screen Disable";
+    }
     static const Item& ItemById(const std::string& id) {
         return engine::Deref(engine::Content::Shared().FindById<Item>("Items", id), id.c_str());
     }

@@ -27,13 +27,6 @@
 
 namespace {
 
-// Errors the game logs at error level by design: the goal banner's hovered tile, the achievement
-// card's slide out, and the splash put away when the player went back to the main menu.
-bool ExpectedError(const std::string& text) {
-    return text.rfind("hovered index = ", 0) == 0 || text == "Finished Achievement Unlock" ||
-           text == "Call Splash Screen Disable";
-}
-
 // What the live heap may gain over half as much again as its warm size: bought land, buildings,
 // their paths and grown crops (a farm of a few hundred cells holds under 10 MB).
 constexpr std::size_t kHeapSlack = 16u << 20;
@@ -141,7 +134,7 @@ SoakReport Soak(std::uint32_t seed, int seconds) {
             }
         }
         for (const engine::LogEntry& e : log.Entries())
-            if (e.level == engine::LogLevel::Error && !ExpectedError(e.text)) {
+            if (e.level == engine::LogLevel::Error && !PlayerFarm::DesignedError(e.text)) {
                 ++report.errors;
                 report.broken.push_back("error logged: " + e.text + at);
             }
