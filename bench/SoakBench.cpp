@@ -64,6 +64,6 @@ void BM_Soak_GrownFarm(benchmark::State& state) {
     state.counters["rss_warm_MB"] = Megabytes(residentWarm);
     state.counters["rss_end_MB"] = Megabytes(ResidentBytes());
 }
-BENCHMARK(BM_Soak_GrownFarm)->Unit(benchmark::kMicrosecond)->Iterations(120 * 60);
+BENCHMARK(BM_Soak_GrownFarm)->Unit(benchmark::kMicrosecond)->Iterations(120 * 60)->UseRealTime();
 
 }  // namespace
