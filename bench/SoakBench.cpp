@@ -1,8 +1,8 @@
 // The soak on a grown farm: the game's own farm with its soil widened over most of the owned land
 // and four workers, the free soil sown with an area drag at the start of each of ten minutes of
 // game time (crops everywhere, workers busy), then played by the seeded random player for two
-// minutes of game time. Frames per second of wall time; the live heap and the resident set after the growth
-// (warm) and at the end.
+// minutes of game time. Frames per second of wall time; the live heap and the resident set after
+// the growth (warm) and at the end.
 #include <benchmark/benchmark.h>
 
 #include "engine/platform/KeyCode.h"
