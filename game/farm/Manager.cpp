@@ -96,6 +96,33 @@ void Manager::OnCreated() {
     RegisterOperation("Settings_ClosePause", &Manager::Settings_ClosePause);
     RegisterOperation("Settings_CloseSaveSlots", &Manager::Settings_CloseSaveSlots);
     RegisterOperation("Settings_CloseDeleteSaves", &Manager::Settings_CloseDeleteSaves);
+    // The panels' toggles and the menus' own calls.
+    RegisterOperation("Settings_CloseSettings", &Manager::Settings_CloseSettings);
+    RegisterOperation("Settings_CloseControls", &Manager::Settings_CloseControls);
+    RegisterOperation("Settings_CloseExit", &Manager::Settings_CloseExit);
+    RegisterOperation("Settings_CloseOther", &Manager::Settings_CloseOther);
+    RegisterOperation("Settings_CloseSaveResetConfirmation", &Manager::Settings_CloseSaveResetConfirmation);
+    RegisterOperation("Settings_CloseCredits", &Manager::Settings_CloseCredits);
+    RegisterOperation("Settings_CloseJournal", &Manager::Settings_CloseJournal);
+    RegisterOperation("Settings_FULLYCLOSETHEGAME", &Manager::Settings_FULLYCLOSETHEGAME);
+    RegisterOperation("DP_SizeExpansionBox", &Manager::DP_SizeExpansionBox);
+    RegisterOperation("MenuSlideIn", &Manager::MenuSlideIn);
+    RegisterOperation("MenuSlideOut", &Manager::MenuSlideOut);
+    RegisterOperation("OpenInventory", &Manager::OpenInventory);
+    RegisterOperation("OpenLittleGuyMenu", &Manager::OpenLittleGuyMenu);
+    RegisterOperation("OpenShopMenu", &Manager::OpenShopMenu);
+    RegisterOperation("OpenAnimalMenu", &Manager::OpenAnimalMenu);
+    RegisterOperation("ScrollMenu", &Manager::ScrollMenu);
+    RegisterOperation("ScrollControls", &Manager::ScrollControls);
+    RegisterOperation("CloseSeedPopup", &Manager::CloseSeedPopup);
+    RegisterOperation("RightClickTutorialClose", &Manager::RightClickTutorialClose);
+    RegisterOperation("ShowListTutorialClose", &Manager::ShowListTutorialClose);
+    // The hints' close controls pass 0 (false).
+    RegisterOperation("Enable_Tutorial_BuildMove", [this](int on) { Enable_Tutorial_BuildMove(on != 0); });
+    RegisterOperation("Enable_Tutorial_BuildDestruction", [this](int on) { Enable_Tutorial_BuildDestruction(on != 0); });
+    RegisterOperation("Enable_Tutorial_AxeExpand", [this](int on) { Enable_Tutorial_AxeExpand(on != 0); });
+    RegisterOperation("Enable_Tutorial_SickleHarvest", [this](int on) { Enable_Tutorial_SickleHarvest(on != 0); });
+    RegisterOperation("Enable_Tutorial_MarkForHarvest", [this](int on) { Enable_Tutorial_MarkForHarvest(on != 0); });
     RegisterOperation("SortInventoryItems", &Manager::SortInventoryItemsSelectedTab);
     RegisterOperation("CheckPersonCreatorsMissingItems", &Manager::CheckPersonCreatorsMissingItems);
     RegisterOperation("SeedPopupTutorial", &Manager::SeedPopupTutorial);

@@ -56,6 +56,7 @@ class Material;
 class ParticleEmitter;
 class PathFinder;
 class RectTransform;
+class PlainText;
 class RichText;
 class SceneObject;
 class Scrollbar;
@@ -1043,7 +1044,7 @@ public:
     virtual void Update_FarmNameChangerUI(float delta);
     virtual void Update_ScrollHandler();
     virtual void Update_CanvasFadeHandler(float delta);
-    virtual int GetWidthOfMessage(const std::string& message, engine::RichText* label);
+    virtual int GetWidthOfMessage(const std::string& message, engine::RichText* tmptext);
     virtual void AdjustPopupMenuMain(float adjustNumber);
     virtual void CallStrip();
     virtual void OpenURL(const std::string& url);
@@ -1095,8 +1096,7 @@ public:
 
     // The pause menu's return to the main menu: saves both records and reloads under the clouds.
     void QuitToMainMenu();
-    // Panel toggles: each shows its panel when it is hidden and hides it when shown. The menus
-    // give them their motion.
+    // Panel toggles: each slides its panel on when it is hidden and off when shown.
     virtual void Settings_ClosePause();
     virtual void Settings_CloseSaveSlots();
     virtual void Settings_CloseDeleteSaves();
@@ -1109,6 +1109,118 @@ public:
     engine::Ref<engine::RectTransform> deleteSavesMenuMain;
     // The in-game button bar's holder, or nullptr.
     engine::SceneObject* ButtonBar() const;
+
+    // ------------------------------------------------------------------ menu panels, side menus, Escape and the description pop-up (interface/ManagerMenus.cpp, ManagerEscape.cpp, ManagerDescriptionPopup.cpp)
+
+    // The pop-up's forced side; at most one is set.
+    enum class DPForceSide { NoForce = 0, Left = 1, Right = 2, Top = 3, Bottom = 4 };
+    virtual void DP_ForceSide(DPForceSide side);
+    // The named call "DP_SizeExpansionBox": the box follows the text's preferred size.
+    virtual void DP_SizeExpansionBox();
+    // The plain-text form: the message's advances in the text's font, size and style.
+    virtual int GetWidthOfMessage(const std::string& message, engine::RichText* tmptext, engine::PlainText* text);
+    // Clears the pop-up's request (slides and toggles close it).
+    void ClosePopup() {
+        dp_set = false;
+        dp_descriptionPopupActive = false;
+    }
+    // The anchor, the visible box (its child) and the text inside.
+    engine::Ref<engine::RectTransform> dp_positionBox;
+    engine::Ref<engine::RectTransform> dp_expansionBox;
+    engine::Ref<engine::RichText> dp_TextBox;
+
+    // The side bar's slide (repeating named calls "MenuSlideIn" and "MenuSlideOut").
+    virtual void SlideInMenu();
+    virtual void SlideOutMenu();
+    virtual void MenuSlideIn();
+    virtual void MenuSlideOut();
+    virtual void MenuOpen();
+    virtual void ScrollControlWithMouse(float scrollDelta);
+    virtual void ScrollMenu();
+    virtual void ScrollControls(float value);
+    engine::Ref<engine::RectTransform> mainCanvasTransform;
+    engine::Ref<engine::RectTransform> tabHolderObject;
+    engine::Ref<engine::RectTransform> resizeUIMainHolder;
+    engine::Ref<engine::SceneObject> goldHeader_Obj;
+    engine::Ref<engine::Image> inventoryButton;
+    engine::Ref<engine::Image> littleGuyButton;
+    engine::Ref<engine::SceneObject> inventoryMain;
+    engine::Ref<engine::SceneObject> littleGuyMenuMain;
+    engine::Ref<engine::SceneObject> animalMenuMain;
+    engine::Ref<engine::Transform> littleGuyMenuScrollable;
+    engine::Ref<engine::Transform> animalMenuScrollable;
+    engine::Ref<engine::Scrollbar> inventoryScrollSet;
+    engine::Ref<engine::Scrollbar> littleGuyMenuScrollSet;
+    engine::Ref<engine::Scrollbar> shopMenuScrollSet;
+    engine::Ref<engine::Scrollbar> animalMenuScrollSet;
+    MenuScrollbar inventoryScrollbar;
+    MenuScrollbar littleGuyMenuScrollbar;
+    MenuScrollbar animalMenuScrollbar;
+    bool cacheSlide = false;
+    float cacheSlidePos = 0.0f;
+    // The list the wheel drives and the content it moves; none when null.
+    MenuScrollbar* activeScroll = nullptr;
+    engine::Ref<engine::Transform> activeMenu;
+    engine::Ref<engine::Scrollbar> controlScroll;
+    engine::Ref<engine::RectTransform> controlsRect;
+    // The pointer is over the destruction list (the wheel scrolls it).
+    bool hov_hoveringList = false;
+    // Starts a panel's slide on or off the screen; false when refused (a mover of the panel runs
+    // and replace is off).
+    bool StartPanelSlide(engine::RectTransform* panel, bool open, const std::vector<engine::Ref<engine::CanvasGroup>>& groups,
+                         bool stretchy, bool background, bool replace);
+    bool PanelMoving(const engine::RectTransform* panel) const;
+    // The settings record's save after the settings panel closes and a hint is dismissed.
+    virtual void SaveSettingsRecord();
+
+    // The panel toggles: each opens its panel when it is hidden and closes it when shown.
+    virtual void Settings_CloseSettings();
+    virtual void Settings_CloseControls();
+    virtual void Settings_CloseExit();
+    virtual void Settings_CloseOther();
+    virtual void Settings_CloseSaveResetConfirmation();
+    virtual void Settings_CloseCredits();
+    void JournalMenuClose(engine::SceneObject* ob);
+    // Logs, then asks the application to quit (the save's quit filter saves first).
+    virtual void Settings_FULLYCLOSETHEGAME();
+    engine::Ref<engine::RectTransform> otherMenuMain;
+    engine::Ref<engine::RectTransform> saveResetConfirmMenuMain;
+    engine::Ref<engine::RectTransform> settingsMenuMain;
+    engine::Ref<engine::RectTransform> controlsMenuMain;
+    engine::Ref<engine::RectTransform> exitMenuMain;
+    engine::Ref<engine::RectTransform> journalMenuMain;
+    engine::Ref<engine::RectTransform> creditsMenuMain;
+    engine::Ref<engine::CanvasGroup> canvas_MainScreenMenu;
+    engine::Ref<engine::CanvasGroup> canvas_PauseMenu;
+    engine::Ref<engine::CanvasGroup> canvas_OtherMenu;
+    engine::Ref<engine::CanvasGroup> canvas_MainMenu;
+    bool otherMenuActive = false;
+    bool saveResetConfirmMenuActive = false;
+    bool settingsMenuActive = false;
+    bool controlsMenuActive = false;
+    bool exitMenuActive = false;
+    bool saveSlotsMenuActive = false;
+    bool deleteSavesMenuActive = false;
+    bool creditsMenuActive = false;
+
+    // The hints.
+    virtual void CloseSeedPopup();
+    virtual void RightClickTutorialClose();
+    engine::Ref<engine::SceneObject> SeedTutorial_Popup;
+    engine::Ref<Translator> SeedTutorial_MainText;
+    engine::Ref<Translator> SeedTutorial_ShadowText;
+    engine::Ref<engine::SceneObject> rightClickTutorialOb;
+    engine::Ref<engine::SceneObject> showListTutorialOb;
+    engine::Ref<engine::SceneObject> tut_BuildMoveOb;
+    engine::Ref<engine::SceneObject> tut_BuildDestructionOb;
+    engine::Ref<engine::SceneObject> tut_AxeExpandOb;
+    engine::Ref<engine::SceneObject> tut_SickleHarvestOb;
+    engine::Ref<engine::SceneObject> tut_MarkForHarvestOb;
+
+    // ---- waiting for the worker upgrade and hat panels: they do nothing yet ----
+    virtual void LittleGuy_OpenUpgradeMenu(LittleGuy* guy);
+    virtual void LittleGuy_OpenCosmeticsMenu(LittleGuy* guy);
+    // ---- end of waiting block
 
     // ---- waiting for the settings issue: the display refreshers the settings record needs ----
     virtual void CheckVsync();
@@ -1892,10 +2004,6 @@ public:
     // ================================================================== worker life (workers/ManagerWorkerLife.cpp)
     // The small dust puffs of a walking worker's feet.
     engine::Ref<engine::ParticleEmitter> particle_FootDust;
-    // The sides the description pop-up may be forced to open to.
-    enum class DPForceSide { NoForce = 0, Top, Bottom, Left, Right };
-    // Forces the side the description pop-up opens to (only that side's flag set; NoForce clears all).
-    void DP_ForceSide(DPForceSide side);
     // ---- waiting for the ambient creatures: sprite particles around a plant in its colours ----
     virtual void MassSpawnParticles(int particleAmount, engine::Vec3 pos, float height, float radius, float velocity,
                                     const PlantData* dataRef);

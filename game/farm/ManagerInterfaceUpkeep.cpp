@@ -263,7 +263,7 @@ void Manager::Update_EditLayerPopup() {
     }
 }
 
-void Manager::Update_EarlyPopupDismissal(float delta) {
+void Manager::Update_EarlyPopupDismissal(float /*delta*/) {
     if (earlyPopupClosed) return;
     RectTransform* notice = earlyPopupRect.Get();
     // A scene without a notice has nothing to wait for.
@@ -281,27 +281,9 @@ void Manager::Update_EarlyPopupDismissal(float delta) {
         if (!Input::GetMouseButtonUp(0) && !Input::GetMouseButtonUp(1)) return;
         earlyPopupClosed = true;
         hasShownEarlyDemoPopup = true;
-        // ---- waiting for the panels' slide: until movers run, the notice goes at the release,
-        // so it never stays over the farm.
-        std::erase_if(currentlyMoving, [notice](const MenuMover& m) { return m.transform.Get() == notice; });
-        notice->object().SetActive(false);
-        // ---- end of waiting block
         return;
     }
     if ((!Input::GetMouseButtonDown(0) && !Input::GetMouseButtonDown(1)) || mouseOverLanguageUI) return;
     popupReleaseClickCheck = true;
-    MenuMover mover;
-    mover.transform = earlyPopupRect;
-    mover.moveOntoScreen = false;
-    mover.stretchy = true;
-    mover.sizeDelta = notice->sizeDelta();
-    if (mover.sizeDelta.x == 0.0f && mover.sizeDelta.y == 0.0f) {
-        // Corners: bottom-left, top-left, top-right, bottom-right.
-        const std::array<Vec3, 4> c = notice->GetLocalCorners();
-        mover.sizeDelta = Vec2(Vec3::Distance(c[1], c[2]), Vec3::Distance(c[0], c[1]));
-    }
-    for (const MenuMover& running : currentlyMoving) {
-        if (running.transform.Get() == notice) return;
-    }
-    MoveMenuPolish(mover, delta);
+    StartPanelSlide(notice, false, {}, true, false, false);
 }

@@ -8,14 +8,6 @@
 #include "game/farm/Manager.h"
 #include "game/interface/CloudTransitions.h"
 
-namespace {
-
-void Toggle(const engine::Ref<engine::RectTransform>& panel) {
-    if (engine::RectTransform* rect = panel.Get()) rect->object().SetActive(!rect->object().activeSelf());
-}
-
-}  // namespace
-
 void Manager::QuitToMainMenu() {
     started = false;
     if (engine::CanvasGroup* group = fadeOutGroup.Get()) group->SetInteractable(false);
@@ -34,10 +26,6 @@ engine::SceneObject* Manager::ButtonBar() const {
     return list ? list->parent() : nullptr;
 }
 
-// Until the menus give the panels their motion, a toggle only shows or hides its panel.
-void Manager::Settings_ClosePause() { Toggle(pauseMenuMain); }
-void Manager::Settings_CloseSaveSlots() { Toggle(saveSlotsMenuMain); }
-void Manager::Settings_CloseDeleteSaves() { Toggle(deleteSavesMenuMain); }
 
 void Manager::CheckVsync() {}
 void Manager::CheckFPS() {}

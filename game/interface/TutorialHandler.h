@@ -4,6 +4,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
+namespace engine {
+class SceneObject;
+}
+
 struct TutorialDetails;
 
 class TutorialHandler : public engine::Component {
@@ -18,4 +22,10 @@ public:
     virtual void SetupATutorial(const TutorialDetails* details);
     // Marks the active tutorial finished, cancels it and sets up the next one.
     virtual void StopTutorial();
+
+    // ---- waiting for the tutorials: the full-screen backdrop a tutorial shows and the cancel
+    // that closes it (it does nothing yet).
+    engine::Ref<engine::SceneObject> backdrop;
+    virtual void CancelTutorial(const TutorialDetails* details);
+    // ---- end of waiting block
 };

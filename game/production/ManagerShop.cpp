@@ -22,6 +22,7 @@
 #include "game/interface/ButtonHover.h"
 #include "game/interface/Journal.h"
 #include "game/interface/ShopSlotRefHolder.h"
+#include "game/interface/SlotGrid.h"
 #include "game/interface/Translator.h"
 #include "game/shared/BuildingData.h"
 #include "game/shared/CosmeticData.h"
@@ -323,7 +324,7 @@ void Manager::ScrollShopMenu(float value) {
         const float height = rect->sizeDelta().y;
         const float top = rect->anchoredPosition().y + height * 0.5f + offset;
         const float bottom = top - height;
-        entry->SetActive(top <= 0.5f && bottom >= -shopMenuViewHeight - 0.5f);
+        entry->SetActive(top <= SlotGrid::kShop.ViewTop() + 0.5f && bottom >= -shopMenuViewHeight - 0.5f);
     }
 }
 

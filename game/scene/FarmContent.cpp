@@ -103,9 +103,12 @@ void BuildInventoryPanel(engine::Scene& scene, Manager& m) {
     // The gold on the HUD.
     m.goldText = Ref<engine::RichText>(Text(*canvas, "GoldText", Vec2(820.0f, 500.0f), Vec2(200.0f, 50.0f)));
 
-    RectTransform& panel = Ui(*canvas, "InventoryMenu", Vec2(600.0f, 0.0f), Vec2(900.0f, 900.0f));
-    m.goldHeader_Text = Ref<engine::RichText>(Text(panel.object(), "GoldHeaderText", Vec2(300.0f, 420.0f), Vec2(200.0f, 50.0f)));
-    RectTransform& header = Ui(panel.object(), "InventoryHeader", Vec2(0.0f, 380.0f), Vec2(880.0f, 60.0f));
+    // Hangs from the side bar's top edge when it is open.
+    const Vec2 panelSize(900.0f, 800.0f);
+    RectTransform& panel = Ui(*canvas, "InventoryMenu", Vec2(480.0f, 0.0f), panelSize);
+    panel.object().AddComponent<engine::Image>().SetSprite(engine::SpriteRegistry::Global().GetSprite("ui_menuCard"));
+    m.goldHeader_Text = Ref<engine::RichText>(Text(panel.object(), "GoldHeaderText", Vec2(300.0f, panelSize.y * 0.5f - 30.0f), Vec2(200.0f, 50.0f)));
+    RectTransform& header = Ui(panel.object(), "InventoryHeader", Vec2(0.0f, panelSize.y * 0.5f - 95.0f), Vec2(880.0f, 60.0f));
     for (int k = 0; k < kInventoryTabs; ++k) {
         RectTransform& tab = Ui(header.object(), "Tab" + std::to_string(k), Vec2(-330.0f + 220.0f * k, 0.0f), Vec2(200.0f, 60.0f));
         Ui(tab.object(), "Background", Vec2(0.0f, 0.0f), Vec2(200.0f, 60.0f)).object().AddComponent<engine::Image>();
@@ -114,7 +117,9 @@ void BuildInventoryPanel(engine::Scene& scene, Manager& m) {
         });
     }
     m.inventoryHeader_Obj = Ref<SceneObject>(header.object());
-    m.inventoryScrollable = Ref<engine::Transform>(Ui(panel.object(), "Content", Vec2(0.0f, -40.0f), Vec2(880.0f, 760.0f)));
+    // The panel's own size at rest at (0, 0): the slots' grid starts at its top left corner and
+    // a scroll moves it up.
+    m.inventoryScrollable = Ref<engine::Transform>(Ui(panel.object(), "Content", Vec2(0.0f, 0.0f), panelSize));
     engine::RichText& empty = Text(panel.object(), "EmptyText", Vec2(0.0f, 0.0f), Vec2(600.0f, 60.0f));
     empty.SetText("STORAGE IS EMPTY");
     m.inventoryEmptyText = Ref<engine::RichText>(empty);

@@ -273,7 +273,9 @@ void BuildEarlyNotice(SceneObject& canvas, Manager& m) {
 
 void BuildInterface(engine::Scene& scene, Manager& m) {
     SceneObject& canvasOb = scene.CreateObject<RectTransform>("Canvas");
-    canvasOb.AddComponent<engine::Canvas>();
+    // In front of the main camera: a control's world point and a building's share one space, so
+    // the description pop-up sides itself the same way for both.
+    canvasOb.AddComponent<engine::Canvas>().SetRenderMode(engine::RenderMode::CameraSpace);
     auto& scaler = canvasOb.AddComponent<engine::CanvasScaler>();
     scaler.SetUiScaleMode(engine::ScaleMode::ScaleWithScreenSize);
     scaler.SetReferenceResolution(Vec2(1920.0f, 1080.0f));

@@ -21,6 +21,7 @@
 #include "game/interface/Translator.h"
 #include "game/save/SaveManager.h"
 #include "game/scene/FarmScene.h"
+#include "game/scene/MenuPanelsScene.h"
 
 using engine::Ref;
 using engine::RectTransform;
@@ -124,16 +125,6 @@ void BuildMenu(SceneObject& menu, SaveManager* save, Manager& m) {
     askOb.SetActive(false);
 }
 
-void BuildPause(SceneObject& canvas, Manager& m) {
-    engine::Image& pause = ImageAt(canvas, "PauseMenu", Vec2(0, 0), Vec2(520, 420), "ui_PausePanel");
-    m.pauseMenuMain = Ref<RectTransform>(static_cast<RectTransform&>(pause.transform()));
-    KeyLabel(pause.object(), "PauseTitle", Vec2(0, 130), Vec2(460, 70), "ui.pause.title", 44);
-    engine::Button& back = SpriteButton(pause.object(), "MainMenuButton", Vec2(0, -60), Vec2(440, 120));
-    KeyLabel(back.object(), "Label", Vec2(0, 0), Vec2(420, 100), "ui.pause.mainmenu", 32);
-    back.onClick.AddPersistentListener(m, "QuitToMainMenu");
-    pause.object().SetActive(false);
-}
-
 void BuildSplash(SceneObject& canvas, Manager& m) {
     SceneObject* holder = m.splashScreenHolder.Get();
     if (!holder) return;
@@ -232,7 +223,7 @@ void BuildMainMenuScene(engine::Scene& scene, Manager& m) {
     // The interface's fade group: a running transition makes it non-interactive.
     m.fadeOutGroup = Ref<engine::CanvasGroup>(canvas->AddComponent<engine::CanvasGroup>());
     if (SceneObject* menu = m.mainMenu.Get()) BuildMenu(*menu, save, m);
-    BuildPause(*canvas, m);
+    BuildMenuPanels(scene, m);
     BuildTransition(scene, m);
     BuildSplash(*canvas, m);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The main menu and what frames it: the menu with its three save-slot panels and the delete
-// question, the pause panel with its way back to the menu, the opening splash and the cloud
+// question, the menu panels (MenuPanelsScene), the opening splash and the cloud
 // transition (its own root, with the overlay canvas and the cloud animation). BuildFarmScene
 // calls it last, once the interface and the save service exist.
 #include <memory>

@@ -19,6 +19,7 @@
 #include "game/farm/Manager.h"
 #include "game/interface/ButtonHover.h"
 #include "game/interface/ShopSlotRefHolder.h"
+#include "game/interface/SlotGrid.h"
 #include "game/interface/Translator.h"
 #include "game/scene/FarmScene.h"
 #include "game/shared/BuildingData.h"
@@ -40,10 +41,9 @@ constexpr const char* kTabKeys[] = {"ui.shop.tab.all", "ui.shop.tab.seeds", "ui.
 
 // The window, 1140 x 560 (five screen units to an art pixel), clear of the store buttons, with
 // room above for the multi-buy panel under the farm name.
-const Vec2 kWindowAt(200.0f, 60.0f);
-const Vec2 kWindowSize(1140.0f, 560.0f);
-const Vec2 kListSize(1060.0f, 440.0f);
-constexpr float kListY = -25.0f;
+const Vec2 kWindowAt(200.0f, 110.0f);
+// Two columns of entries and two rows in view.
+const Vec2 kWindowSize(1080.0f, 700.0f);
 const Vec2 kMultiBuySize(920.0f, 130.0f);
 constexpr float kMultiBuyRowHeight = 54.0f;
 constexpr float kMultiBuyLabelHeight = 76.0f;
@@ -238,7 +238,7 @@ void ShopWindow(SceneObject& canvas, Manager& m) {
     Picture(panel, "Frame", Vec2(0.0f, 0.0f), kWindowSize, "ui_shopPanel");
 
     // The tabs: child k is tab k, its first child the picture the sort colours.
-    RectTransform& header = Ui(panel, "ShopHeader", Vec2(0.0f, 240.0f), Vec2(1040.0f, 60.0f));
+    RectTransform& header = Ui(panel, "ShopHeader", Vec2(0.0f, kWindowSize.y * 0.5f - 130.0f), Vec2(1040.0f, 60.0f));
     for (int k = 0; k < 4; ++k) {
         RectTransform& tab = Ui(header.object(), ("Tab" + std::to_string(k)).c_str(),
                                 Vec2(-390.0f + 260.0f * static_cast<float>(k), 0.0f), Vec2(220.0f, 60.0f));
@@ -254,17 +254,19 @@ void ShopWindow(SceneObject& canvas, Manager& m) {
     }
     m.shopHeader_Obj = Ref<SceneObject>(header.object());
 
-    // The list: entries hang from the top of the content, which the scroll control moves up.
-    RectTransform& view = Ui(panel, "ShopList", Vec2(-10.0f, kListY), kListSize);
-    RectTransform& content = Ui(view.object(), "Content", Vec2(0.0f, 0.0f), Vec2(kListSize.x, 0.0f));
-    content.SetAnchors(Vec2(0.5f, 1.0f), Vec2(0.5f, 1.0f));
-    content.SetPivot(Vec2(0.5f, 1.0f));
-    content.SetAnchoredPosition(Vec2(0.0f, 0.0f));
+    // The list: the window's own size at rest at (0, 0); the entries' grid starts at its top left
+    // corner and the scroll control moves it up.
+    RectTransform& view = Ui(panel, "ShopList", Vec2(0.0f, 0.0f), kWindowSize);
+    RectTransform& content = Ui(view.object(), "Content", Vec2(0.0f, 0.0f), kWindowSize);
     m.shopMenuScrollable = Ref<engine::Transform>(content);
-    m.shopMenuViewHeight = kListSize.y;
+    m.shopMenuViewHeight = -SlotGrid::ViewBottom(kWindowSize.y);
     m.templateShopSlotObject = ShopEntryTemplate();
 
-    engine::Image& track = Picture(panel, "Scrollbar", Vec2(530.0f, kListY), Vec2(20.0f, kListSize.y), "ui_shopScrollTrack");
+    // The track beside the entries' band.
+    const float bandTop = kWindowSize.y * 0.5f + SlotGrid::kShop.ViewTop();
+    const float bandBottom = kWindowSize.y * 0.5f + SlotGrid::ViewBottom(kWindowSize.y);
+    engine::Image& track = Picture(panel, "Scrollbar", Vec2(kWindowSize.x * 0.5f - 20.0f, (bandTop + bandBottom) * 0.5f),
+                                   Vec2(20.0f, bandTop - bandBottom), "ui_shopScrollTrack");
     auto& scrollbar = track.object().AddComponent<engine::Scrollbar>();
     scrollbar.SetDirection(engine::ScrollbarDirection::TopToBottom);
     scrollbar.SetSize(0.3f);
@@ -274,6 +276,7 @@ void ShopWindow(SceneObject& canvas, Manager& m) {
         if (Manager* mm = self.Get()) mm->ScrollShopMenu(v);
     });
     m.shopMenuScrollbar.scrollbar = Ref<engine::Scrollbar>(scrollbar);
+    m.shopMenuScrollSet = Ref<engine::Scrollbar>(scrollbar);
 
     panel.SetActive(false);
 }

@@ -25,6 +25,7 @@
 #include "game/scene/FarmScene.h"
 #include "game/shared/Item.h"
 #include "game/shared/PlantData.h"
+#include "tests/game/ScreenCentre.h"
 #include "tests/game/farm/BuildingFarm.h"
 
 inline FarmLayout AreaLayout() {
@@ -112,8 +113,7 @@ public:
         Step();
     }
     void ClickControl(engine::SceneObject& control) {
-        const auto c = static_cast<engine::RectTransform&>(control.transform()).GetWorldCorners();
-        engine::InputScript::MovePointer(engine::Vec2((c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2));
+        engine::InputScript::MovePointer(ScreenCentre(control));
         Step();
         engine::InputScript::PressMouse(0);
         Step();

@@ -46,6 +46,7 @@ TEST(InterfaceUpkeepScenario, TheNoticeHoldsTheFirstClickAndTheShopTabShowsTheTo
     InputScript::ReleaseMouse(0);
     f.Step();
     EXPECT_TRUE(m.earlyPopupClosed);
+    f.Step(40);
     EXPECT_FALSE(m.earlyPopupRect->object().activeSelf());
     EXPECT_EQ(m.GetFarmTileAt(3, 2)->cropData, nullptr);
 

@@ -256,9 +256,11 @@ TEST(InterfaceUpkeep, TheEarlyNoticeGoesAtTheReleaseOfTheFirstPress) {
     farm.Step();
     EXPECT_TRUE(m.earlyPopupClosed);
     EXPECT_TRUE(m.hasShownEarlyDemoPopup);
-    EXPECT_FALSE(notice.activeSelf());
     InputScript::ReleaseMouse(0);
-    farm.Step();
+    // The notice slides away and is hidden when its slide ends.
+    farm.Step(60);
+    EXPECT_TRUE(m.currentlyMoving.empty());
+    EXPECT_FALSE(notice.activeSelf());
 }
 
 TEST(InterfaceUpkeep, TheEarlyNoticeSizeComesFromItsCornersWithoutASizeDelta) {

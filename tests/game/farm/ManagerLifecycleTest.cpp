@@ -158,7 +158,7 @@ TEST(ManagerLifecycle, PhoneLayoutAdjustments) {
     TinyFarm farm(o);
     Manager& m = farm.manager();
     EXPECT_EQ(m.allMajorCanvasScalers[0]->referenceResolution(), Vec2(1080, 1920));
-    EXPECT_EQ(m.allMajorCanvasScalers[1]->referenceResolution(), Vec2(1024, 768));
+    EXPECT_EQ(m.allMajorCanvasScalers.back()->referenceResolution(), Vec2(1024, 768));
     for (const auto& ob : m.settingsThingsToDisable) EXPECT_FALSE(ob->activeSelf());
     EXPECT_EQ(m.internalSettingsMenuRect->anchoredPosition(), Vec2(274.33f, -169.3f));
     EXPECT_EQ(m.internalSettingsMenuRect->localScale(), engine::Vec3(1.2f, 1.2f, 1.2f));

@@ -235,8 +235,7 @@ TEST(Pastures, ADragKeepsItsLastFarmCellAndAReleaseOverTheInterfaceEndsIt) {
     EXPECT_EQ(a.m().subDragEnd, Vec3i(3, 12, 0)) << "no cell off the grid";
 
     // Let go over the area planting button: the drag ends there all the same.
-    const auto corners = static_cast<engine::RectTransform&>(a.m().ap_areaPlantButton->transform()).GetWorldCorners();
-    engine::InputScript::MovePointer(Vec2((corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2));
+    engine::InputScript::MovePointer(ScreenCentre(a.m().ap_areaPlantButton->object()));
     a.Step();
     ASSERT_TRUE(a.m().mouseOverUI);
     a.ReleaseButton();

@@ -96,7 +96,7 @@ TEST(Shop, ABoughtSeedIsInHandAtItsPlaceInTheSeedListWithTheHighlighterOnItsEntr
     ASSERT_NE(entry, m.middleSlotHolders.end());
     EXPECT_EQ(m.highlighterSlotTarget, entry->slotRef);
     EXPECT_TRUE(Active(&m.selectedHighlighter->object()));
-    EXPECT_EQ(m.selectedHighlighter->position(), entry->slotRef->position());
+    EXPECT_LT(engine::Vec3::Distance(m.selectedHighlighter->position(), entry->slotRef->position()), 1e-4f);
     EXPECT_EQ(m.selectedHighlighter->parent(), m.seedDisplayParent.Get());
 }
 
@@ -382,25 +382,22 @@ TEST(Shop, TheListLaysEntriesInTwoColumnsAndShowsTheRowsInItsView) {
         entries.push_back(f.EntryOf(&item));
     }
     const auto rect = [&](int i) { return engine::RectTransform::AsRectTransform(entries[static_cast<std::size_t>(i)]->transform()); };
-    const float height = rect(0)->sizeDelta().y;
-    // Index 3: the second column of the second row, from the list's top left.
-    EXPECT_FLOAT_EQ(rect(3)->anchoredPosition().x - rect(2)->anchoredPosition().x, 500.0f + 20.0f);
-    EXPECT_FLOAT_EQ(rect(3)->anchoredPosition().y, -(20.0f + (height + 20.0f) + height / 2.0f));
-    EXPECT_FLOAT_EQ(rect(2)->anchoredPosition().y, rect(3)->anchoredPosition().y);
-    // The view holds three rows: the list's range reaches the fifth.
-    const float range = 20.0f + 5.0f * (height + 20.0f) - m.shopMenuViewHeight;
-    EXPECT_FLOAT_EQ(m.shopMenuScrollbar.maxHeight, range);
+    // The window is 1080 wide: two columns 520 apart; index 3 ends the second row.
+    EXPECT_EQ(rect(3)->anchoredPosition(), engine::Vec2(780.0f, -495.0f));
+    EXPECT_EQ(rect(2)->anchoredPosition(), engine::Vec2(260.0f, -495.0f));
+    // The last row (y -1080) sets the range: past the view's lower edge at -600, and 160 more.
+    EXPECT_FLOAT_EQ(m.shopMenuScrollbar.maxHeight, 1080.0f + 97.5f - 600.0f + 160.0f);
     const auto shown = [&] {
         std::vector<int> rows;
         for (int i = 0; i < 10; i += 2) rows.push_back(entries[static_cast<std::size_t>(i)]->activeSelf() ? 1 : 0);
         return rows;
     };
-    EXPECT_EQ(shown(), (std::vector<int>{1, 1, 1, 0, 0}));
+    EXPECT_EQ(shown(), (std::vector<int>{1, 1, 0, 0, 0}));
     m.shopMenuScrollbar.scrollbar->SetValue(1.0f);
-    EXPECT_EQ(shown(), (std::vector<int>{0, 0, 1, 1, 1}));
+    EXPECT_EQ(shown(), (std::vector<int>{0, 0, 0, 0, 1}));
     // A sort starts at the top again.
     m.SortShopItems(0);
-    EXPECT_EQ(shown(), (std::vector<int>{1, 1, 1, 0, 0}));
+    EXPECT_EQ(shown(), (std::vector<int>{1, 1, 0, 0, 0}));
     EXPECT_EQ(m.shopMenuScrollbar.scrollbar->value(), 0.0f);
 }
 

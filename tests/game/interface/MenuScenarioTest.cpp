@@ -1,0 +1,124 @@
+// The menus played through the pointer and the keyboard on the tiny farm: a side menu, build
+// mode, the pause menu and its settings, the way back to the main menu and its credits.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/platform/InputScript.h"
+#include "engine/text/RichText.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/interface/CloudTransitions.h"
+#include "game/save/SaveManager.h"
+#include "tests/game/save/SaveTestFolder.h"
+#include "tests/game/ScreenCentre.h"
+#include "tests/game/TinyFarm.h"
+
+namespace {
+
+using engine::InputScript;
+using engine::KeyCode;
+using engine::SceneObject;
+using engine::Vec2;
+
+void Click(TinyFarm& farm, SceneObject& control) {
+    InputScript::MovePointer(ScreenCentre(control));
+    farm.Step();
+    InputScript::PressMouse(0);
+    farm.Step();
+    InputScript::ReleaseMouse(0);
+    farm.Step();
+}
+
+void Escape(TinyFarm& farm) {
+    InputScript::Tap(KeyCode::Escape);
+    farm.Step();
+}
+
+SceneObject& Child(engine::Ref<engine::RectTransform>& panel, const char* path) {
+    SceneObject* ob = panel->object().FindChild(path);
+    if (!ob) throw std::runtime_error(std::string("no ") + path);
+    return *ob;
+}
+
+TEST(MenuScenario, EscapeWalksOutOfModesMenusAndPanelsAndThePauseLeadsToTheMainMenu) {
+    savetest::TempFolder folder;
+    TinyFarm farm({.dataDir = folder.path(), .openSlot = -1});
+    farm.Step();
+    Manager& m = farm.manager();
+    ASSERT_TRUE(m.Started());
+
+    // The inventory by its button, then build mode.
+    Click(farm, m.inventoryButton->object());
+    EXPECT_TRUE(m.openInventory);
+    EXPECT_TRUE(m.inventoryMain->activeSelf());
+    farm.Step(30);
+    EXPECT_FLOAT_EQ(m.tabHolderObject->offsetMax().y, -242.0f);
+    m.buildMode = true;
+    m.CheckBuildMode();
+
+    Escape(farm);
+    EXPECT_FALSE(m.buildMode);
+    EXPECT_TRUE(m.openInventory);
+    Escape(farm);
+    EXPECT_FALSE(m.openInventory);
+    farm.Step(30);
+    EXPECT_FLOAT_EQ(m.tabHolderObject->offsetMax().y, -m.resizeUIMainHolder->rect().height);
+
+    // The pop-up shows a control's text next to it, as the hover feedback asks for it.
+    m.dp_currentDescription = "Shop";
+    m.dp_InWorldPos = m.shopButton->transform().position();
+    m.dp_descriptionPopupActive = true;
+    m.dp_set = false;
+    farm.Step(10);
+    EXPECT_TRUE(m.dp_positionBox->object().activeSelf());
+    EXPECT_EQ(m.dp_TextBox->text(), "Shop");
+    EXPECT_GE(m.dp_expansionBox->sizeDelta().x, 50.0f);
+    m.dp_descriptionPopupActive = false;
+    farm.Step(10);
+    EXPECT_FALSE(m.dp_positionBox->object().activeSelf());
+
+    // The pause: the in-game interface fades away in a tenth of a second.
+    Escape(farm);
+    EXPECT_TRUE(m.pauseMenuActive);
+    farm.Step(7);
+    EXPECT_FLOAT_EQ(m.canvas_MainScreenMenu->alpha(), 0.0f);
+    farm.Step(40);
+
+    Click(farm, Child(m.pauseMenuMain, "Card/SettingsButton"));
+    EXPECT_TRUE(m.settingsMenuActive);
+    farm.Step(40);
+    Escape(farm);
+    EXPECT_FALSE(m.settingsMenuActive);
+    farm.Step(40);
+    Escape(farm);
+    EXPECT_FALSE(m.pauseMenuActive);
+    farm.Step(60);
+    EXPECT_FALSE(m.pauseMenuMain->object().activeSelf());
+    Escape(farm);
+    EXPECT_TRUE(m.pauseMenuActive);
+    farm.Step(60);
+
+    // Main menu: the clouds, then the menu, where Escape only closes what is open.
+    Click(farm, Child(m.pauseMenuMain, "Card/MainMenuButton"));
+    EXPECT_FALSE(m.Started());
+    ASSERT_TRUE(CloudTransitions::instance);
+    for (int i = 0; i < 900 && !(farm.manager().mainMenu && farm.manager().mainMenu->activeSelf() && !SaveManager::saving); ++i) {
+        farm.Step();
+    }
+    Manager& menu = farm.manager();
+    ASSERT_TRUE(menu.mainMenu->activeSelf());
+    farm.Step(60);
+    Escape(farm);
+    EXPECT_TRUE(menu.currentlyMoving.empty());
+    menu.Settings_CloseCredits();
+    farm.Step(60);
+    EXPECT_TRUE(menu.creditsMenuActive);
+    Escape(farm);
+    EXPECT_FALSE(menu.creditsMenuActive);
+}
+
+}  // namespace
