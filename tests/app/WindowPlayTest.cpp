@@ -1,7 +1,8 @@
 // The start of the early game played in the real window under Xvfb (the app_window_play_xvfb
 // test), with real X pointer and key events sent by xdotool: the notice clicked away, the shop
-// opened with its key, a seed bought at its entry and planted with a click, and the workers'
-// harvest in stock. A screenshot of the window is kept after each step.
+// opened with its key, a seed bought at its entry in the seeds tab and planted with a click, the
+// workers' harvest in stock and sold from the inventory. A screenshot of the window is kept after
+// each step.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -105,10 +106,15 @@ public:
         Frames(3);
     }
     void ClickCell(int x, int y) { Click(PlayerFarm::ScreenOf({x + 0.5f, y + 0.5f})); }
-    void ClickControl(const engine::SceneObject& control) { Click(PlayerFarm::CentreOf(control)); }
+    void ClickControl(engine::SceneObject& control) { Click(ScreenCentre(control)); }
     void Key(const std::string& name) {
         X("key --window " + engine::ToText(static_cast<long long>(xWindow_)) + " " + name);
         Frames(3);
+    }
+    // A menu's key, and the second its panel takes to slide in or out.
+    void MenuKey(const std::string& name) {
+        Key(name);
+        Frames(static_cast<int>(1.0f / PlayerFarm::kDt));
     }
     // What the window's renderer draws of the frame, read back and kept as a PNG.
     void Shot(const std::string& name) {
@@ -136,7 +142,7 @@ private:
 
 }  // namespace
 
-TEST(WindowPlay, ASeedIsBoughtPlantedAndHarvestedThroughRealXEvents) {
+TEST(WindowPlay, ASeedIsBoughtPlantedHarvestedAndSoldThroughRealXEvents) {
     if (!InXvfbSession()) GTEST_SKIP() << "runs under xvfb-run (the app_window_play_xvfb test)";
     WindowPlay w;
     ASSERT_TRUE(w.HasXWindow()) << "the window is an X window";
@@ -148,21 +154,36 @@ TEST(WindowPlay, ASeedIsBoughtPlantedAndHarvestedThroughRealXEvents) {
 
     w.ClickCell(3, 4);
     ASSERT_TRUE(m.earlyPopupClosed) << "the notice goes at the first click";
-    w.Key("b");
+    w.MenuKey("b");
     ASSERT_TRUE(m.openShopMenu) << "the shop opens with its key";
+    engine::SceneObject* seedsTab = w.p().ShopTabButton(1);
+    ASSERT_NE(seedsTab, nullptr);
+    w.ClickControl(*seedsTab);
+    ASSERT_EQ(m.shopTabSelected, 1) << "the seeds tab is chosen";
     w.Shot("1-shop");
     const int gold = m.GoldCurrency();
     engine::SceneObject* entry = w.p().ShopEntryButton("wheat_seed");
     ASSERT_NE(entry, nullptr);
     w.ClickControl(*entry);
     ASSERT_EQ(m.GoldCurrency(), gold - PlayerFarm::ItemById("wheat_seed").cost) << "a seed is bought at its entry";
-    w.Key("b");
+    w.MenuKey("b");
     ASSERT_FALSE(m.openShopMenu) << "the shop closes with its key";
 
     w.ClickCell(0, 1);
     w.RunFor(0.5f);
     ASSERT_NE(w.p().Cell(0, 1)->cropData, nullptr) << "the seed is planted with a click";
     w.Shot("2-planted");
-    EXPECT_TRUE(w.RunUntil(240.0f, [&] { return w.p().Owned("wheat") > 0; })) << "the workers harvest and carry it";
+    ASSERT_TRUE(w.RunUntil(240.0f, [&] { return w.p().Owned("wheat") > 0; })) << "the workers harvest and carry it";
     w.Shot("3-harvested");
+
+    w.MenuKey("i");
+    ASSERT_TRUE(m.openInventory) << "the inventory opens with its key";
+    w.Shot("4-inventory");
+    const int beforeSale = m.GoldCurrency();
+    engine::SceneObject* sell = w.p().SellButton("wheat");
+    ASSERT_NE(sell, nullptr);
+    w.ClickControl(*sell);
+    EXPECT_EQ(m.GoldCurrency(), beforeSale + PlayerFarm::ItemById("wheat").SaleValue()) << "the harvest is sold at its row";
+    w.MenuKey("i");
+    EXPECT_FALSE(m.openInventory) << "the inventory closes with its key";
 }

@@ -1,9 +1,9 @@
 // The early game played on the game's own farm, from a new farm, only through the pointer and the
 // keys: seeds bought in the shop, planted by a click and over an area, watered, harvested and
-// carried by the workers; the first goal met with its banner; a forest cell bought with the axe;
-// a building bought and placed; the farm saved with its key and opened again from the main menu
-// as it was left, and played on, with no error logged but the ones the game logs by design. Each
-// step names itself when it fails.
+// carried by the workers; the first goal met with its banner; the harvest sold from the inventory;
+// a forest cell bought with the axe; a building bought and placed; the farm saved with its key and
+// opened again from the main menu as it was left, and played on, with no error logged but the ones
+// the game logs by design. Each step names itself when it fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,6 +59,10 @@ bool RunUntil(PlayerFarm& p, float seconds, const std::function<bool()>& done) {
     return done();
 }
 
+// The shop's tabs of seeds and of buildings.
+constexpr std::size_t kSeedsTab = 1;
+constexpr std::size_t kBuildingsTab = 2;
+
 // The soil rectangle of the game's farm, x -4..0, y -2..1.
 constexpr Vec2i kSoilLow{-4, -2};
 constexpr Vec2i kSoilHigh{0, 1};
@@ -98,6 +102,7 @@ TEST(EarlyGameScenario, ANewFarmIsPlayedThroughItsFirstGoalSavedAndOpenedAgain) 
     std::optional<Vec2i> free;
     bool banner = false;
     const Item& wheatSeed = PlayerFarm::ItemById("wheat_seed");
+    const Item& wheat = PlayerFarm::ItemById("wheat");
     const Vec2i forest{6, 0};
     const Vec2i site{-5, 4};
     const std::string buildingName = "Wooden Fence";
@@ -113,7 +118,12 @@ TEST(EarlyGameScenario, ANewFarmIsPlayedThroughItsFirstGoalSavedAndOpenedAgain) 
     Play({
         {"the early notice goes at the first click", [&] { p->ClickCell(3, 4); },
          [&] { return Expect(m->earlyPopupClosed, "the notice is still up"); }},
-        {"the shop opens with its key", [&] { p->TapKey(KeyCode::B); }, [&] { return Expect(m->openShopMenu, "no shop"); }},
+        {"the shop opens with its key", [&] { p->TapMenuKey(KeyCode::B); }, [&] { return Expect(m->openShopMenu, "no shop"); }},
+        {"its seeds tab is chosen",
+         [&] {
+             if (engine::SceneObject* tab = p->ShopTabButton(kSeedsTab)) p->ClickControl(*tab);
+         },
+         [&] { return Expect(m->shopTabSelected == static_cast<int>(kSeedsTab), "the tab shown is " + engine::ToText(m->shopTabSelected)); }},
         {"twenty seeds are bought with the amount raised on the wheel",
          [&] {
              gold = m->GoldCurrency();
@@ -129,7 +139,7 @@ TEST(EarlyGameScenario, ANewFarmIsPlayedThroughItsFirstGoalSavedAndOpenedAgain) 
              const std::string why = Expect(p->Owned("wheat_seed") == 20, "owns " + engine::ToText(p->Owned("wheat_seed")) + " wheat seeds");
              return why.empty() ? gains(-20 * wheatSeed.cost) : why;
          }},
-        {"the shop closes with its key", [&] { p->TapKey(KeyCode::B); }, [&] { return Expect(!m->openShopMenu, "the shop is open"); }},
+        {"the shop closes with its key", [&] { p->TapMenuKey(KeyCode::B); }, [&] { return Expect(!m->openShopMenu, "the shop is open"); }},
         {"a seed is planted with a click on the soil",
          [&] {
              seeds = p->Owned("wheat_seed");
@@ -162,6 +172,19 @@ TEST(EarlyGameScenario, ANewFarmIsPlayedThroughItsFirstGoalSavedAndOpenedAgain) 
              const std::string why = Expect(banner, "no banner showed");
              return why.empty() ? Expect(!ProgressUnlockManager::progressUnlockActive, "the banner is still up") : why;
          }},
+        {"the inventory opens with its key and a harvest is sold at its row",
+         [&] {
+             RunUntil(*p, 120.0f, [&] { return p->Owned("wheat") > 0; });
+             p->TapMenuKey(KeyCode::I);
+             gold = m->GoldCurrency();
+             if (engine::SceneObject* sell = p->SellButton("wheat")) p->ClickControl(*sell);
+         },
+         [&] {
+             const std::string why = Expect(m->openInventory, "no inventory");
+             return why.empty() ? gains(wheat.SaleValue()) : why;
+         }},
+        {"the inventory closes with its key", [&] { p->TapMenuKey(KeyCode::I); },
+         [&] { return Expect(!m->openInventory, "the inventory is open"); }},
         {"a forest cell is bought with the axe",
          [&] {
              p->TapKey(KeyCode::X);
@@ -178,10 +201,10 @@ TEST(EarlyGameScenario, ANewFarmIsPlayedThroughItsFirstGoalSavedAndOpenedAgain) 
          }},
         {"a building is bought in the shop and placed",
          [&] {
-             p->TapKey(KeyCode::B);
+             p->OpenShopAt(kBuildingsTab);
              gold = m->GoldCurrency();
              if (engine::SceneObject* entry = p->ShopEntryButton("", buildingName)) p->ClickControl(*entry);
-             p->TapKey(KeyCode::B);
+             p->TapMenuKey(KeyCode::B);
              p->ClickCell(site.x, site.y);
              p->RunFor(0.5f);
          },
@@ -197,7 +220,7 @@ TEST(EarlyGameScenario, ANewFarmIsPlayedThroughItsFirstGoalSavedAndOpenedAgain) 
              RunUntil(*p, 10.0f, [] { return !SaveManager::saving; });
          },
          [&] { return Expect(!SaveManager::saving && !std::filesystem::is_empty(data), "no save written"); }},
-        {"the game starts again on its main menu and the slot is chosen there",
+        {"the game starts again on its main menu and the slot is chosen after play",
          [&] {
              farm.reset();
              farm.emplace(TinyFarmOptions{.dataDir = data, .openSlot = -1});
@@ -205,7 +228,12 @@ TEST(EarlyGameScenario, ANewFarmIsPlayedThroughItsFirstGoalSavedAndOpenedAgain) 
              m = &p->m();
              SaveManager* save = SaveManager::instance.Get();
              if (!save || save->saveSlotsRef.empty() || !save->saveSlotsRef[0]) return;
-             p->RunFor(1.0f);
+             // The opening splash goes first.
+             RunUntil(*p, 10.0f, [&] { return !m->splashScreenHolder || !m->splashScreenHolder->activeInHierarchy(); });
+             if (engine::SceneObject* play = m->mainMenu ? m->mainMenu->FindChild("MainMenuButtons/PlayButton") : nullptr) {
+                 p->ClickControl(*play);
+                 p->RunFor(1.0f);  // the slots slide in
+             }
              p->ClickControl(*save->saveSlotsRef[0]);
              RunUntil(*p, 20.0f, [&] { return m->started; });
              p->RunFor(1.0f);
@@ -219,11 +247,11 @@ TEST(EarlyGameScenario, ANewFarmIsPlayedThroughItsFirstGoalSavedAndOpenedAgain) 
          }},
         {"the opened farm plays on: seeds are bought again",
          [&] {
-             p->TapKey(KeyCode::B);
+             p->OpenShopAt(kSeedsTab);
              gold = m->GoldCurrency();
              seeds = p->Owned("wheat_seed");
              if (engine::SceneObject* entry = p->ShopEntryButton("wheat_seed")) p->ClickControl(*entry);
-             p->TapKey(KeyCode::B);
+             p->TapMenuKey(KeyCode::B);
          },
          [&] {
              const int bought = p->Owned("wheat_seed") - seeds;

@@ -27,6 +27,7 @@
 #include "game/scene/FarmScene.h"
 #include "game/shared/BuildingData.h"
 #include "game/shared/Item.h"
+#include "tests/game/ScreenCentre.h"
 #include "tests/game/TinyFarm.h"
 
 class PlayerFarm {
@@ -72,13 +73,14 @@ public:
         engine::InputScript::Tap(key);
         Step(2);
     }
-    // An interface control clicked at the middle of its rectangle on screen.
-    static engine::Vec2 CentreOf(const engine::SceneObject& control) {
-        const auto c = static_cast<const engine::RectTransform&>(control.transform()).GetWorldCorners();
-        return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    // A menu's key, and the second its panel takes to slide in or out.
+    void TapMenuKey(engine::KeyCode key) {
+        TapKey(key);
+        RunFor(1.0f);
     }
-    void ClickControl(const engine::SceneObject& control) {
-        engine::InputScript::MovePointer(CentreOf(control));
+    // An interface control clicked at the middle of its rectangle on screen.
+    void ClickControl(engine::SceneObject& control) {
+        engine::InputScript::MovePointer(ScreenCentre(control));
         Step();
         engine::InputScript::PressMouse(0);
         Step();
@@ -107,6 +109,17 @@ public:
             if (auto* b = m().shopSlots[i]->GetComponentInChildren<engine::Button>(true)) return &b->object();
         }
         return nullptr;
+    }
+    // The shop's tab k (0 all, 1 seeds, 2 buildings, 3 items), as its header shows it.
+    engine::SceneObject* ShopTabButton(std::size_t k) {
+        if (k >= m().shopTabs.size() || !m().shopTabs[k]) return nullptr;
+        auto* b = m().shopTabs[k]->object().GetComponentInChildren<engine::Button>(true);
+        return b ? &b->object() : nullptr;
+    }
+    // The shop opened with its key on tab k.
+    void OpenShopAt(std::size_t k) {
+        TapMenuKey(engine::KeyCode::B);
+        if (engine::SceneObject* tab = ShopTabButton(k)) ClickControl(*tab);
     }
     engine::SceneObject* SellButton(const std::string& itemId) {
         for (const auto& stack : m().inventory)

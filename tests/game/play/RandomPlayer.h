@@ -44,7 +44,7 @@ public:
             p.scene().FindAll(buttons_);
             if (!buttons_.empty()) {
                 engine::Button* b = buttons_[static_cast<std::size_t>(Int(0, static_cast<int>(buttons_.size()) - 1))];
-                InputScript::MovePointer(PlayerFarm::CentreOf(b->object()));
+                InputScript::MovePointer(ScreenCentre(b->object()));
                 InputScript::ClickMouse(0);
             }
         } else if (roll < 420) {
