@@ -128,10 +128,11 @@ public:
         return nullptr;
     }
     // Lines the game logs at error level by design: the goal banner's hovered tile, the
-    // achievement card's slide out, and the splash put away on the way back to the main menu.
+    // achievement card's slide out, the splash put away on the way back to the main menu, and
+    // the full quit.
     static bool DesignedError(const std::string& text) {
         return text.rfind("hovered index = ", 0) == 0 || text == "Finished Achievement Unlock" ||
-               text == "Call Splash Screen Disable";
+               text == "Call Splash Screen Disable" || text == "Game Should Be Closed";
     }
     static const Item& ItemById(const std::string& id) {
         return engine::Deref(engine::Content::Shared().FindById<Item>("Items", id), id.c_str());

@@ -42,6 +42,8 @@ public:
         } else if (roll < 380) {
             // A click on a control the interface shows.
             p.scene().FindAll(buttons_);
+            // The one control that ends the game is not aimed at (a stray click may still hit it).
+            std::erase_if(buttons_, [](const engine::Button* b) { return b->object().name() == "QuitButton"; });
             if (!buttons_.empty()) {
                 engine::Button* b = buttons_[static_cast<std::size_t>(Int(0, static_cast<int>(buttons_.size()) - 1))];
                 InputScript::MovePointer(ScreenCentre(b->object()));

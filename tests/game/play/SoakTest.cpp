@@ -42,7 +42,8 @@ struct SoakReport {
     int errors = 0;
     std::size_t heapWarm = 0;  // the live heap after the warm-up, and at the last check
     std::size_t heapEnd = 0;
-    int saves = 0;  // the saves that ended during the run
+    int saves = 0;   // the saves that ended during the run
+    int quitAt = 0;  // the second the game was quit in, if it was
     std::vector<std::string> broken;  // the invariants broken, with the game second
     std::string farm;                 // how the farm stood at the end
 };
@@ -90,6 +91,8 @@ std::string SavedSlotLoads(const std::filesystem::path& data, int gold) {
 std::string SavedSlotReads() {
     const SaveManager* save = SaveManager::instance.Get();
     if (!save || save->CurrentSaveSlot() == SaveManager::kNoSlot) return {};
+    // A save of the settings alone, before the farm's first: no slot file yet.
+    if (!std::filesystem::exists(save->SlotFilePath(save->CurrentSaveSlot()))) return {};
     try {
         if (!SaveSystem::Load(save->SlotFilePath(save->CurrentSaveSlot()))) return "the saved slot holds no farm";
     } catch (const std::exception& e) {
@@ -132,6 +135,8 @@ SoakReport Soak(std::uint32_t seed, int seconds) {
                 ++report.saves;
                 if (const std::string why = SavedSlotReads(); !why.empty()) report.broken.push_back(why + at);
             }
+            // A stray click on the exit panel's quit ends the run as it ends the game.
+            if (p.farm.world().IsStopped()) break;
         }
         for (const engine::LogEntry& e : log.Entries())
             if (e.level == engine::LogLevel::Error && !PlayerFarm::DesignedError(e.text)) {
@@ -161,6 +166,10 @@ SoakReport Soak(std::uint32_t seed, int seconds) {
         if (report.heapWarm > 0 && heap > report.heapWarm + report.heapWarm / 2 + kHeapSlack)
             report.broken.push_back("the heap grew from " + Megabytes(report.heapWarm) + " to " + Megabytes(heap) + at);
         report.heapEnd = heap;
+        if (p.farm.world().IsStopped()) {
+            report.quitAt = second;
+            break;
+        }
         if (report.broken.size() > 20) break;
     }
     player.Settle();
@@ -171,12 +180,15 @@ SoakReport Soak(std::uint32_t seed, int seconds) {
     report.farm = std::string(m.started ? "on the farm" : "on the menu") + ", gold " + engine::ToText(m.GoldCurrency()) +
                   ", " + engine::ToText(crops) + " cells with crops or trees, " + engine::ToText(p.scene().objectCount()) +
                   " objects";
-    // The farm saved with its key once the input has settled: the slot loads as it was.
+    // The farm saved with its key once the input has settled (or by the quit): the slot loads
+    // as it was.
     if (m.started) {
-        p.RunFor(1.0f);
-        RunUntilSaved(p);
-        p.TapKey(engine::KeyCode::S);
-        RunUntilSaved(p);
+        if (!report.quitAt) {
+            p.RunFor(1.0f);
+            RunUntilSaved(p);
+            p.TapKey(engine::KeyCode::S);
+            RunUntilSaved(p);
+        }
         const int gold = m.GoldCurrency();
         farm.reset();
         if (const std::string why = SavedSlotLoads(data, gold); !why.empty()) report.broken.push_back(why);
@@ -187,8 +199,10 @@ SoakReport Soak(std::uint32_t seed, int seconds) {
 }
 
 std::string Describe(const SoakReport& r) {
-    std::string out = engine::ToText(r.frames) + " frames, " + engine::ToText(r.errors) + " errors, " + engine::ToText(r.saves) + " saves, heap " +
-                      Megabytes(r.heapWarm) + " warm and " + Megabytes(r.heapEnd) + " at the end; " + r.farm;
+    std::string out = engine::ToText(r.frames) + " frames, " + engine::ToText(r.errors) + " errors, " +
+                      engine::ToText(r.saves) + " saves, heap " + Megabytes(r.heapWarm) + " warm and " +
+                      Megabytes(r.heapEnd) + " at the end; " + r.farm;
+    if (r.quitAt) out += "; quit at second " + engine::ToText(r.quitAt);
     for (const std::string& b : r.broken) out += "\n  " + b;
     return out;
 }
