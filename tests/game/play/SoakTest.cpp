@@ -2,9 +2,9 @@
 // no exception escapes a frame, no error is logged but the ones the game logs by design, gold and
 // every stack stay at or above nothing, no cell or building entry stays claimed by no worker on
 // its way to it, the object count and the live heap stop growing after warm-up, and every save
-// (the autosave and the key's) writes a slot that reads back; the last one opens. Three seeds
-// of two game minutes run with the tests; a longer run takes its seed and length from
-// TILLFOLK_SOAK_SEED and TILLFOLK_SOAK_SECONDS.
+// (the autosave, the key's, the quit's) writes a slot that reads back; after a stray quit and at
+// the end the slot opens again as it was saved. Three seeds of two game minutes run with the
+// tests; a longer run takes its seed and length from TILLFOLK_SOAK_SEED and TILLFOLK_SOAK_SECONDS.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,8 +42,8 @@ struct SoakReport {
     int errors = 0;
     std::size_t heapWarm = 0;  // the live heap after the warm-up, and at the last check
     std::size_t heapEnd = 0;
-    int saves = 0;   // the saves that ended during the run
-    int quitAt = 0;  // the second the game was quit in, if it was
+    int saves = 0;  // the saves that ended during the run
+    int quits = 0;  // the times a stray click quit the game
     std::vector<std::string> broken;  // the invariants broken, with the game second
     std::string farm;                 // how the farm stood at the end
 };
@@ -74,16 +74,25 @@ std::set<std::string> OrphanClaims(PlayerFarm& p) {
     return orphans;
 }
 
-// The slot the soak's farm saved last, opened in a new game: what is wrong with it (empty: it
-// came up from its file as a farm with the gold it was saved with).
-std::string SavedSlotLoads(const std::filesystem::path& data, int gold) {
-    PlayerFarm again({.dataDir = data});
-    again.RunFor(1.0f);
+// The game started again on the soak's folder, the slot chosen on its menu: what is wrong with
+// the farm it opens (empty: it came up from its file, with the gold it was saved with when the
+// save was made on the farm).
+std::string Reopen(std::optional<PlayerFarm>& farm, const std::filesystem::path& data, std::uint32_t seed, int slot,
+                   std::optional<int> gold) {
+    farm.reset();
+    farm.emplace(TinyFarmOptions{.seed = seed, .dataDir = data, .openSlot = slot});
+    farm->RunFor(1.0f);
     const SaveManager* save = SaveManager::instance.Get();
-    if (!save || !save->loaded || !save->unreadableSlotFile.empty() || !again.m().started) return "the saved slot does not load";
-    if (again.m().GoldCurrency() != gold)
-        return "the saved slot loads " + engine::ToText(again.m().GoldCurrency()) + " gold, not " + engine::ToText(gold);
+    if (!save || !save->loaded || !save->unreadableSlotFile.empty() || !farm->m().started) return "the saved slot does not load";
+    if (gold && farm->m().GoldCurrency() != *gold)
+        return "the saved slot loads " + engine::ToText(farm->m().GoldCurrency()) + " gold, not " + engine::ToText(*gold);
     return {};
+}
+
+// The slot the farm plays in (the first when none is chosen yet).
+int PlayedSlot() {
+    const SaveManager* save = SaveManager::instance.Get();
+    return save && save->CurrentSaveSlot() != SaveManager::kNoSlot ? save->CurrentSaveSlot() : 0;
 }
 
 // The slot a save (the autosave, or one with the key) has just written, read back from its file:
@@ -108,13 +117,14 @@ void RunUntilSaved(PlayerFarm& p) {
 SoakReport Soak(std::uint32_t seed, int seconds) {
     engine::LogCapture log;
     SoakReport report;
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("tillfolk-soak-" + engine::ToText(static_cast<int>(::getpid())) + "-" + engine::ToText(static_cast<int>(seed)));
+    const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                       ("tillfolk-soak-" + engine::ToText(static_cast<int>(::getpid())) + "-" +
+                                        engine::ToText(static_cast<int>(seed)));
     std::filesystem::remove_all(data);
     std::optional<PlayerFarm> farm;
     farm.emplace(TinyFarmOptions{.seed = seed, .dataDir = data});
-    PlayerFarm& p = *farm;
-    p.m().SetGoldCurrency(200);
+    PlayerFarm* p = &*farm;
+    p->m().SetGoldCurrency(200);
     RandomPlayer player(seed, FarmLayout::Authored().owned);
     std::set<std::string> lastOrphans;
     int warmObjects = 0;
@@ -122,10 +132,10 @@ SoakReport Soak(std::uint32_t seed, int seconds) {
     for (int second = 1; second <= seconds; ++second) {
         const std::string at = " at second " + engine::ToText(second);
         for (int f = 0; f < framesPerSecond; ++f) {
-            player.Act(p);
+            player.Act(*p);
             const bool wasSaving = SaveManager::saving;
             try {
-                p.Step();
+                p->Step();
             } catch (const std::exception& e) {
                 report.broken.push_back(std::string("an exception escaped the frame: ") + e.what() + at);
                 return report;
@@ -135,8 +145,17 @@ SoakReport Soak(std::uint32_t seed, int seconds) {
                 ++report.saves;
                 if (const std::string why = SavedSlotReads(); !why.empty()) report.broken.push_back(why + at);
             }
-            // A stray click on the exit panel's quit ends the run as it ends the game.
-            if (p.farm.world().IsStopped()) break;
+            // A stray click on the exit panel's quit ends the game (its quit saves first): the
+            // player starts it again, chooses the slot and plays on.
+            if (p->farm.world().IsStopped()) {
+                ++report.quits;
+                const std::optional<int> gold = p->m().started ? std::optional<int>(p->m().GoldCurrency()) : std::nullopt;
+                if (const std::string why = Reopen(farm, data, seed, PlayedSlot(), gold); !why.empty())
+                    report.broken.push_back(why + " after the quit" + at);
+                p = &*farm;
+                player.Settle();
+                lastOrphans.clear();
+            }
         }
         for (const engine::LogEntry& e : log.Entries())
             if (e.level == engine::LogLevel::Error && !PlayerFarm::DesignedError(e.text)) {
@@ -144,18 +163,18 @@ SoakReport Soak(std::uint32_t seed, int seconds) {
                 report.broken.push_back("error logged: " + e.text + at);
             }
         log.Clear();
-        Manager& m = p.m();
+        Manager& m = p->m();
         if (m.GoldCurrency() < 0) report.broken.push_back("gold " + engine::ToText(m.GoldCurrency()) + at);
         for (const auto& stack : m.inventory)
             if (stack && stack->amountInStack < 0)
                 report.broken.push_back("stack of " + (stack->itemRef ? stack->itemRef->Id : std::string("?")) + " at " +
                                         engine::ToText(stack->amountInStack) + at);
         // A claim may be between workers for a frame; one that outlasts a second is lost.
-        const auto orphans = OrphanClaims(p);
+        const auto orphans = OrphanClaims(*p);
         for (const std::string& claim : orphans)
             if (lastOrphans.count(claim)) report.broken.push_back(claim + " claimed by no worker" + at);
         lastOrphans = orphans;
-        const int objects = p.scene().objectCount();
+        const int objects = p->scene().objectCount();
         const std::size_t heap = LiveHeapBytes();
         if (second == std::min(10, seconds)) {
             warmObjects = objects;
@@ -166,32 +185,24 @@ SoakReport Soak(std::uint32_t seed, int seconds) {
         if (report.heapWarm > 0 && heap > report.heapWarm + report.heapWarm / 2 + kHeapSlack)
             report.broken.push_back("the heap grew from " + Megabytes(report.heapWarm) + " to " + Megabytes(heap) + at);
         report.heapEnd = heap;
-        if (p.farm.world().IsStopped()) {
-            report.quitAt = second;
-            break;
-        }
         if (report.broken.size() > 20) break;
     }
     player.Settle();
-    Manager& m = p.m();
+    Manager& m = p->m();
     int crops = 0;
     for (const auto& cell : m.tileData)
         if (cell && cell->cropData) ++crops;
     report.farm = std::string(m.started ? "on the farm" : "on the menu") + ", gold " + engine::ToText(m.GoldCurrency()) +
-                  ", " + engine::ToText(crops) + " cells with crops or trees, " + engine::ToText(p.scene().objectCount()) +
+                  ", " + engine::ToText(crops) + " cells with crops or trees, " + engine::ToText(p->scene().objectCount()) +
                   " objects";
-    // The farm saved with its key once the input has settled (or by the quit): the slot loads
-    // as it was.
+    // The farm saved with its key once the input has settled: the slot loads as it was.
     if (m.started) {
-        if (!report.quitAt) {
-            p.RunFor(1.0f);
-            RunUntilSaved(p);
-            p.TapKey(engine::KeyCode::S);
-            RunUntilSaved(p);
-        }
-        const int gold = m.GoldCurrency();
-        farm.reset();
-        if (const std::string why = SavedSlotLoads(data, gold); !why.empty()) report.broken.push_back(why);
+        p->RunFor(1.0f);
+        RunUntilSaved(*p);
+        p->TapKey(engine::KeyCode::S);
+        RunUntilSaved(*p);
+        if (const std::string why = Reopen(farm, data, seed, PlayedSlot(), m.GoldCurrency()); !why.empty())
+            report.broken.push_back(why);
     }
     farm.reset();
     std::filesystem::remove_all(data);
@@ -202,7 +213,7 @@ std::string Describe(const SoakReport& r) {
     std::string out = engine::ToText(r.frames) + " frames, " + engine::ToText(r.errors) + " errors, " +
                       engine::ToText(r.saves) + " saves, heap " + Megabytes(r.heapWarm) + " warm and " +
                       Megabytes(r.heapEnd) + " at the end; " + r.farm;
-    if (r.quitAt) out += "; quit at second " + engine::ToText(r.quitAt);
+    if (r.quits > 0) out += "; quit and started again " + engine::ToText(r.quits) + " times";
     for (const std::string& b : r.broken) out += "\n  " + b;
     return out;
 }
