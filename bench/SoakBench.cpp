@@ -56,6 +56,8 @@ void BM_Soak_GrownFarm(benchmark::State& state) {
         p.Step();
     }
     player.Settle();
+    // A stray click on the exit panel's quit would leave the rest of the frames empty.
+    if (p.farm.world().IsStopped()) state.SkipWithError("the random player quit the game");
 
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["crops_warm"] = cropsWarm;
