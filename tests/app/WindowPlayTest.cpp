@@ -59,7 +59,7 @@ public:
         std::filesystem::create_directories(shots_);
     }
 
-    static constexpr int kWaitShowEvery = 60;
+    static constexpr int kWaitShowEvery = 300;
 
     PlayerFarm& p() { return *farm_; }
     Manager& m() { return farm_->m(); }
@@ -72,7 +72,8 @@ public:
     }
 
     // Frames in the window: its events polled first, the picture shown after (every frame while
-    // the player acts, once a game second while the farm runs on: drawing is most of a wait).
+    // the player acts, once in five game seconds while the farm runs on, so a wait is not spent
+    // drawing).
     void Frames(int n, int showEvery = 1) {
         for (int i = 0; i < n; ++i) {
             session_->PollEvents();
