@@ -88,7 +88,7 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-bool IsWebAddress(std::string_view url) {
+bool WebAddress(std::string_view url) {
     const std::string lower = Lower(url.substr(0, 8));
     const bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
     if (!scheme) return false;
@@ -254,8 +254,10 @@ std::optional<bool> App::TakeFocusChange() {
     return s.focused;
 }
 
+bool App::IsWebAddress(std::string_view url) { return WebAddress(url); }
+
 void App::OpenURL(std::string_view url) {
-    if (!IsWebAddress(url)) {
+    if (!WebAddress(url)) {
         Log::Warning("OpenURL refused '{0}': only http:// and https:// addresses are opened", url);
         return;
     }

@@ -110,6 +110,8 @@ public:
     // Opens an http:// or https:// address in the browser (xdg-open, no shell). Other schemes
     // are refused with a warning. Headless: only recorded.
     static void OpenURL(std::string_view url);
+    // What OpenURL opens: an http:// or https:// address without control characters.
+    static bool IsWebAddress(std::string_view url);
     // Every address OpenURL accepted (opened, or recorded when headless), oldest first.
     static const std::vector<std::string>& OpenedUrls();
 

@@ -135,6 +135,7 @@ void Manager::OnCreated() {
     RegisterOperation("DisableBuildingMoveOrDestruct", &Manager::DisableBuildingMoveOrDestruct);
     RegisterOperation("SortingVisible", &Manager::SortingVisible);
     RegisterOperation("SortingChangeLayer", &Manager::SortingChangeLayer);
+    RegisterOperation("LockButtonPress", &Manager::LockButtonPress);
     RegisterOperation("DestructionModeButton", &Manager::DestructionModeButton);
     RegisterOperation("SetDestructionLayerCheck", &Manager::SetDestructionLayerCheck);
     RegisterOperation("DestroyAllBuildingsInDestructionList", &Manager::DestroyAllBuildingsInDestructionList);
@@ -218,7 +219,9 @@ void Manager::OnCreated() {
     if (variant) {
         const bool epic = variant->EPICGAMES_BUILD;
         const std::string url = storePageAddresses[epic ? 0 : 1];
-        if (engine::Button* wish = wishlistButton.Get()) {
+        // A refused address is empty: the button then opens nothing.
+        engine::Button* wish = wishlistButton.Get();
+        if (wish && !url.empty()) {
             wish->onClick.AddListener([self = Ref<Manager>(this), url] {
                 if (Manager* m = self.Get()) m->OpenURL(url);
             });

@@ -41,6 +41,7 @@
 #include "game/shared/GuyType.h"
 #include "game/shared/Motion.h"
 #include "game/shared/ProgressLevelData.h"
+#include "game/shared/SideGrabbed.h"
 #include "game/shared/StripType.h"
 
 namespace engine {
@@ -2000,6 +2001,23 @@ public:
     bool muteWeatherOnUnfocus = false;
     // The worker creator has started producing once.
     bool startedProductionOfFellaCreator = false;
+
+    // ================================================================== interface motions and pointer feedback (interface/ManagerMotions.cpp, interface/ButtonHover.cpp)
+    // The interface fade: the rate in use (hiding runs at half of fadeOutSpeed).
+    float fadeSpeed = 5.0f;
+    // The highlighted tool buttons; the area-planting button stays lit beside another tool.
+    std::vector<engine::Ref<engine::Image>> selectedTools;
+    // The side bar's pin and its two looks: [0] unpinned, [1] pinned.
+    engine::Ref<engine::Image> sb_lockButton;
+    std::array<engine::SpritePtr, 2> sb_lockButtonSprites;
+    // The pop-up shows its next text as written, never as markup (a player-typed name); the
+    // pop-up clears it once it has laid the text out.
+    bool dp_plainDescription = false;
+    // The pointer is over a window border that moves or resizes the window, and which side.
+    bool mouseOverWindowBorder_Move = false;
+    bool mouseOverWindowBorder_Resize = false;
+    SideGrabbed resizeSideGrabbed = SideGrabbed::None;
+    void LockButtonPress();
 
     // ================================================================== worker life (workers/ManagerWorkerLife.cpp)
     // The small dust puffs of a walking worker's feet.

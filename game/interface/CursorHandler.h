@@ -22,6 +22,8 @@ public:
     engine::Ref<engine::SpriteRenderer> heldSpr;
     bool hoveringInteractible = false;
     bool holdingInteractible = false;
+    // The pointer is over an interface control (set by the controls' hover feedback).
+    bool hoveringUI = false;
 
     void OnCreated() override;
     // After the farm's frame has moved its pointer.

@@ -6,7 +6,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/text/RichText.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectUtility.h"
 #include "game/farm/Manager.h"
 
 using engine::Vec2;
@@ -58,7 +60,17 @@ void Manager::Update_DisplayDescriptionPopup(float delta) {
             }
             box->SetPivot(pivot);
             box->SetLocalPosition(offset);
-            anchor->SetPosition(dp_InWorldPos);
+            // On an overlay canvas the pop-up stands at the world point's place on the screen.
+            Vec3 placed = dp_InWorldPos;
+            const engine::Canvas* own = engine::RectUtility::CanvasOf(*anchor);
+            if (own && own->renderMode() == engine::RenderMode::Overlay) {
+                if (const engine::Camera* cam = engine::Camera::Main()) placed = cam->WorldToScreenPoint(dp_InWorldPos);
+                placed.z = 0.0f;
+            }
+            anchor->SetPosition(placed);
+            // A player-typed name is shown as written.
+            text->SetRichText(!dp_plainDescription);
+            dp_plainDescription = false;
             text->SetText(dp_currentDescription);
             text->ForceLayout();
             // Twice: the layout can settle a frame late.

@@ -443,9 +443,7 @@ void Manager::ResetActiveScrollbar() {
     if (engine::Scrollbar* bar = activeScroll->scrollbar.Get()) bar->SetValue(0.0f);
 }
 
-void Manager::Update_CanvasFadeHandler(float /*delta*/) {}
 void Manager::AdjustPopupMenuMain(float /*adjustNumber*/) {}
-void Manager::StartFadeCanvas(bool check) { isFading = check; }
 
 // ---- waiting for the worker upgrade and hat panels
 void Manager::LittleGuy_OpenUpgradeMenu(LittleGuy* /*guy*/) {}

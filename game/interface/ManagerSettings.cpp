@@ -1,4 +1,4 @@
-// Manager: Settings: volumes on focus, display toggles and their check boxes, tool selection.
+// Manager: Settings: volumes on focus, display toggles and their check boxes.
 // Stub bodies do nothing until their feature is built; the feature replaces them here.
 #include "game/farm/Manager.h"
 
@@ -8,4 +8,3 @@ void Manager::CheckEdgeScroll() {}
 void Manager::CheckFullScreen() {}
 void Manager::CheckWindowed() {}
 void Manager::CheckTopMost() {}
-void Manager::SelectTool(engine::Image* /*image*/) {}

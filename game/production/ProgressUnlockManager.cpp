@@ -83,7 +83,11 @@ void PlayClip() {
 
 void SetTextIn(const Ref<RectTransform>& holder, const std::string& text) {
     if (RectTransform* r = holder.Get()) {
-        if (auto* t = r->object().GetComponentInChildren<engine::RichText>(true)) t->SetText(text);
+        // The holder's own "Text" first: a text effect's shadow copy stands beside it.
+        engine::SceneObject* own = r->object().FindChild("Text");
+        auto* t = own ? own->GetComponent<engine::RichText>() : nullptr;
+        if (!t) t = r->object().GetComponentInChildren<engine::RichText>(true);
+        if (t) t->SetText(text);
     }
 }
 

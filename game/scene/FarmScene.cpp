@@ -9,6 +9,7 @@
 #include "game/scene/ProgressScene.h"
 #include "game/scene/SaveScene.h"
 #include "game/scene/MainMenuScene.h"
+#include "game/scene/InterfaceScene.h"
 
 #include <array>
 #include <memory>
@@ -488,7 +489,6 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     Manager& m = options.addManager ? options.addManager(managerOb) : managerOb.AddComponent<Manager>();
     m.cameraTransform = Ref<engine::Transform>(cameraOb.transform());
     BuildFarmCamera(scene, l, m);
-    m.storePageAddresses = {"https://store.epicgames.com/", "https://store.steampowered.com/"};
 
     // The fourteen tilemaps on one grid, in drawing order.
     SceneObject& gridOb = scene.CreateObject("Grid");
@@ -566,6 +566,10 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
 
     // ---- the main menu, its save slots, the pause panel, the splash and the cloud transition.
     BuildMainMenuScene(scene, m);
+
+    // ---- the HUD's fade group, the store, the tools' highlight, the side bar's pin, the
+    // battery logger, the text effects and the layout pieces.
+    BuildInterfacePieces(scene, m);
 }
 
 engine::SceneDefinition FarmSceneDefinition() {

@@ -25,6 +25,14 @@ struct SpringValue {
 // (semi-implicit Euler), and a snap onto the target once both value and speed are strictly
 // inside their thresholds.
 void SpringCalculation(SpringValue& spring, float targetValue, float delta);
+// A spring of that stiffness and damping resting at value.
+inline SpringValue MakeSpring(float stiffness, float damping, float value = 0.0f) {
+    SpringValue s;
+    s.stiffness = stiffness;
+    s.damping = damping;
+    s.currentValue = value;
+    return s;
+}
 
 float EaseInSine(float x);  // evaluated in double precision
 float EaseInSquared(float x);

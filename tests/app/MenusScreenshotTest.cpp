@@ -23,10 +23,12 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/RectUtility.h"
 #include "game/farm/Manager.h"
 #include "game/save/SaveManager.h"
 #include "game/scene/FarmScene.h"
 #include "game/scene/GameArt.h"
+#include "tests/app/OffscreenFarm.h"
 
 namespace {
 
@@ -35,35 +37,22 @@ using engine::Color;
 using engine::Vec3;
 
 std::pair<int, int> ScreenOf(const engine::Transform& t) {
-    const Vec3 s = engine::Camera::Main()->WorldToScreenPoint(t.position());
+    // An overlay's points are screen pixels already.
+    const engine::Camera* camera = engine::RectUtility::CameraFor(t);
+    const Vec3 s = camera ? camera->WorldToScreenPoint(t.position()) : t.position();
     return {static_cast<int>(s.x), static_cast<int>(s.y)};
 }
 
 class MenusScreenshot : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir_ = fs::temp_directory_path() / ("tillfolk-menushot-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        engine::App::SetDataDir((dir_ / "data").string());
-        engine::Content::Shared().Clear();
-        engine::SpriteRegistry::Global().Clear();
-        ASSERT_GT(GameArt::LoadAtlases(), 0);
-        Manager::ResetStatics();
-        SaveManager::saving = false;
-        engine::Random::InitState(2024);
+        ASSERT_TRUE(OffscreenFarm::Prepare("menushot", dir_));
         {
-            engine::SdlSession session(engine::SdlSession::Mode::Offscreen);
-            engine::World world;
-            session.Attach(world);
-            world.LoadScene(FarmSceneDefinition());
-            engine::HeadlessDriver driver(world);
-            // Past the opening splash and the early notice.
-            driver.RunFor(3.0);
+            OffscreenFarm farm;
+            engine::HeadlessDriver& driver = farm.driver;
             Manager& m = *Manager::Find();
             if (engine::RectTransform* notice = m.earlyPopupRect.Get()) notice->object().SetActive(false);
-            session.renderer().Render(world);
-            session.WriteScreenshot(dir_ / "farm.png");
+            farm.Shot(dir_ / "farm.png");
 
             m.OpenInventory();
             driver.RunFor(0.6);
@@ -74,8 +63,7 @@ protected:
             m.dp_descriptionPopupActive = true;
             m.dp_set = false;
             driver.RunFor(0.3);
-            session.renderer().Render(world);
-            session.WriteScreenshot(dir_ / "inventory.png");
+            farm.Shot(dir_ / "inventory.png");
             button_ = ScreenOf(button);
             box_ = ScreenOf(m.dp_expansionBox->transform());
             barTop_ = m.tabHolderObject->offsetMax().y;
@@ -84,8 +72,7 @@ protected:
             m.OpenInventory();
             m.Settings_ClosePause();
             driver.RunFor(1.0);
-            session.renderer().Render(world);
-            session.WriteScreenshot(dir_ / "pause.png");
+            farm.Shot(dir_ / "pause.png");
             pauseOpen_ = m.pauseMenuMain->object().activeSelf();
         }
         engine::Content::Shared().Clear();

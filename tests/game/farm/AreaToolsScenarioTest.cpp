@@ -73,13 +73,13 @@ TEST(AreaToolsScenario, MarksOverDecorationWheatGoOnOffAndOnAndTheWorkersHarvest
     a.HoverAt(6, 6);
 
     // The decoration drawer marks a corner of the field for the workers to leave alone.
-    a.ClickControl(UiChild(a, "SubAreaButton"));
+    a.ClickControl(UiChild(a, "HUD/SubAreaButton"));
     a.ClickControl(a.m().subDragModeChildMenu->transform().Find("DecorationDrawerButton")->object());
     a.DragOver({2, 2}, {3, 3});
     a.HoverAt(6, 6);
     EXPECT_TRUE(a.Cell(2, 2)->isMarkedDecoration && a.Cell(3, 3)->isMarkedDecoration);
     EXPECT_TRUE(a.m().decorationMarkerTilemap->HasTile(Vec3i(3, 2, 0)));
-    a.ClickControl(UiChild(a, "SubAreaButton"));
+    a.ClickControl(UiChild(a, "HUD/SubAreaButton"));
     ASSERT_FALSE(a.m().subAreaDragMode);
 
     // Ripe wheat on the marked corner, and on a cell beside it that the workers may take.
@@ -157,7 +157,7 @@ TEST(AreaToolsScenario, MarksOverDecorationWheatGoOnOffAndOnAndTheWorkersHarvest
 TEST(AreaToolsScenario, APastureDrawnOverFourByFourCellsFadesAndOneWithACornerInsideIsRefused) {
     AreaFarm a;
     a.HoverAt(6, 6);
-    a.ClickControl(UiChild(a, "SubAreaButton"));
+    a.ClickControl(UiChild(a, "HUD/SubAreaButton"));
     a.ClickControl(a.m().subDragModeChildMenu->transform().Find("PastureDrawerButton")->object());
     a.PressAt(2, 8);
     a.DragTo(4, 10);

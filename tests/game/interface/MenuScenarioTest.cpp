@@ -89,7 +89,7 @@ TEST(MenuScenario, EscapeWalksOutOfModesMenusAndPanelsAndThePauseLeadsToTheMainM
     EXPECT_FLOAT_EQ(m.canvas_MainScreenMenu->alpha(), 0.0f);
     farm.Step(40);
 
-    Click(farm, Child(m.pauseMenuMain, "Card/SettingsButton"));
+    Click(farm, Child(m.pauseMenuMain, "Card/ButtonColumn/SettingsButton"));
     EXPECT_TRUE(m.settingsMenuActive);
     farm.Step(40);
     Escape(farm);
@@ -104,7 +104,7 @@ TEST(MenuScenario, EscapeWalksOutOfModesMenusAndPanelsAndThePauseLeadsToTheMainM
     farm.Step(60);
 
     // Main menu: the clouds, then the menu, where Escape only closes what is open.
-    Click(farm, Child(m.pauseMenuMain, "Card/MainMenuButton"));
+    Click(farm, Child(m.pauseMenuMain, "Card/ButtonColumn/MainMenuButton"));
     EXPECT_FALSE(m.Started());
     ASSERT_TRUE(CloudTransitions::instance);
     for (int i = 0; i < 900 && !(farm.manager().mainMenu && farm.manager().mainMenu->activeSelf() && !SaveManager::saving); ++i) {

@@ -14,6 +14,7 @@
 #include "game/interface/ButtonHover.h"
 #include "game/interface/LanguageHandler.h"
 #include "game/shared/BuildingData.h"
+#include "game/interface/TextBouncer.h"
 #include "tests/game/production/ProgressFarm.h"
 
 namespace {
@@ -65,6 +66,11 @@ TEST(ProgressBanner, AGoalCompletedRightAfterTheStartRunsToOkayAndOkayClearsTheF
     EXPECT_EQ(banner.okayButton->localScale().x, 1.0f);
     EXPECT_TRUE(banner.bannerGroup->interactable());
     EXPECT_EQ(TextOf(banner.text0Rect), "Goal 0 Completed!");
+    // The title hops over its shadow; the goal's text is written into the title itself.
+    const engine::SceneObject& title = *banner.text0Rect->object().FindChild("Text");
+    EXPECT_EQ(title.GetComponent<engine::RichText>()->text(), "Goal 0 Completed!");
+    EXPECT_NE(title.GetComponent<TextBouncer>(), nullptr);
+    EXPECT_EQ(banner.text0Rect->object().childCount(), 2) << "the title and its shadow";
     EXPECT_EQ(TextOf(banner.text1Rect), "Unlocked 3 Items");
     EXPECT_EQ(TextOf(banner.okayButton), "Okay");
 

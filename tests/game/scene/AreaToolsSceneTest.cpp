@@ -102,7 +102,7 @@ TEST(AreaToolsScene, TheSubAreaButtonOpensItsDrawersAndEveryAreaControlHasItsHov
     farm.Step(5);  // the language is applied
     Manager& m = farm.manager();
     engine::SceneObject& canvas = *farm.scene().FindRoot("Canvas");
-    engine::SceneObject& mode = Child(canvas, "SubAreaButton");
+    engine::SceneObject& mode = Child(canvas, "HUD/SubAreaButton");
     ASSERT_TRUE(m.subDragModeChildMenu);
     EXPECT_FALSE(m.subDragModeChildMenu->activeSelf());
     m.axeTool = true;
