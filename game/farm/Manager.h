@@ -69,6 +69,7 @@ class Transform;
 
 class AreaPlantRefHolder;
 class AudioManager;
+class WindSystem;
 class BuildingRef;
 class CursorHandler;
 class LittleGuy;
@@ -1019,6 +1020,8 @@ public:
     virtual void Update_AnimalBugFoodSpawning(float delta);
     virtual void Update_ButterflySpawnHandler(float delta);
     virtual void Update_WeatherHandler(float delta);
+    // Applies a weather: its flags, the rain effect and the rain loop (nothing when value is false).
+    virtual void SetWeather(WeatherType type, bool value);
     virtual void CalculateTileShakes(PlantDataHolder* plantToShake);
     // Emits at a world position: with both colours a random range between them, with the first
     // only that colour, else the emitter's own. A missing emitter logs a warning.
@@ -1040,6 +1043,11 @@ public:
     virtual void MoveMenuPolish(MenuMover& mover, float delta);
     virtual void Update_DisplayDescriptionPopup(float delta);
     virtual void AudioFocusVolumeCheck(float delta);
+    // The four mixer groups at a linear level (0..1), written as 20 log10(value) dB.
+    void ChangeMasterVol(float value);
+    void ChangeMusicVol(float value);
+    void ChangeSFXVol(float value);
+    void ChangeWeatherVol(float value);
     virtual void Update_ResolutionHandler();
     virtual void EscapePressed();
     virtual void Update_FarmNameChangerUI(float delta);
@@ -1918,15 +1926,32 @@ public:
     float bugRate = 0.002f;
 
     // ---- weather, particles, butterflies ----
+    // The current weather's flags (SetWeather writes them). While rainy, soil does not dry.
+    bool sunny = false;
+    bool rainy = false;
+    bool cloudy = false;
+    bool foggy = false;
+    bool thunder = false;
+    bool lightFog = false;
+    bool denseFog = false;
     float weatherChangeCheckTimeInSeconds = 225.0f;
+    float weatherChangeTimer = 0.0f;
+    // The rain effect, shown in rain and wet thunder.
+    engine::Ref<engine::SceneObject> RainParticles;
     WeatherType currentWeatherType = WeatherType::None;
+    float thunderSoundTime = 0.0f;
+    float thunderTimer = 0.0f;
+    // The weather's watering interval and the time since it last watered (rain and fog share it).
+    float rainWaterTime = 0.0f;
+    float rainWetTimer = 0.0f;
+    // The sky's cloud cover (mirrored into the day and night animator's "cloudIntensity").
     float currentRainIntensity = 0.0f;
     float targetRainIntensity = 0.0f;
-    float thunderSoundTime = 0.0f;
+    float rainIntensityTimer = 0.0f;
+    float currentFogIntensity = 0.0f;
+    float targetFogIntensity = 0.0f;
     float butterflySpawnRate = 0.5f;
     bool disableParticles = false;
-    // It is raining: soil does not dry.
-    bool rainy = false;
     std::vector<Particle> particlesToMove;
     int audioUpdateFrameRate = 3;
 
@@ -2022,6 +2047,11 @@ public:
     // ================================================================== worker life (workers/ManagerWorkerLife.cpp)
     // The small dust puffs of a walking worker's feet.
     engine::Ref<engine::ParticleEmitter> particle_FootDust;
+    // ---- wind: the wind model the menu forest's turn caches (world/ManagerWind.cpp) ----
+    engine::Ref<WindSystem> windSystem;
+    bool windSystemSet = false;
+    // ---- waiting for the animals issue: a random cell of the farm's grid (world/ManagerWeather.cpp) ----
+    engine::Vec3i GetRandomPointInPlotmereArea();
     // ---- waiting for the ambient creatures: sprite particles around a plant in its colours ----
     virtual void MassSpawnParticles(int particleAmount, engine::Vec3 pos, float height, float radius, float velocity,
                                     const PlantData* dataRef);

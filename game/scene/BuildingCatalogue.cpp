@@ -14,6 +14,7 @@
 #include "game/farm/DoorFunctionality.h"
 #include "game/production/Beehive.h"
 #include "game/scene/MachineTemplates.h"
+#include "game/scene/WorldScene.h"
 #include "game/scene/WorkerCreatorTemplate.h"
 
 using engine::Color;
@@ -41,10 +42,12 @@ struct TemplateSpec {
     Vec3 doorAt;
     // The sprinkler's pattern level.
     int lvl = 0;
+    // Its light at night: none, a lamp on the post, or a lantern hung on the front.
+    enum class Light { None, Post, Lantern } light = Light::None;
 };
 
 constexpr TemplateSpec kTemplates[] = {
-    {"Storage", "storage", "Building", Kind::Plain, "Door_Storage", Vec3(0.0f, 0.0f, 0.0f)},
+    {"Storage", "storage", "Building", Kind::Plain, "Door_Storage", Vec3(0.0f, 0.0f, 0.0f), 0, TemplateSpec::Light::Lantern},
     {"Sprinkler", "Building_Sprinkler", "Building", Kind::Sprinkler, nullptr, {}, 0},
     {"Big Sprinkler", "Building_BigSprinkler", "Building", Kind::Sprinkler, nullptr, {}, 1},
     {"Great Sprinkler", "Building_GreatSprinkler", "Building", Kind::Sprinkler, nullptr, {}, 2},
@@ -65,7 +68,7 @@ constexpr TemplateSpec kTemplates[] = {
     {"Flower Pot", "Building_FlowerPot", "Building", Kind::Plain, nullptr, {}},
     {"Bench", "Building_Bench", "Building", Kind::Plain, nullptr, {}},
     {"Scarecrow", "Building_Scarecrow", "Building", Kind::Plain, nullptr, {}},
-    {"Lamp Post", "Building_LampPost", "Building", Kind::Plain, nullptr, {}},
+    {"Lamp Post", "Building_LampPost", "Building", Kind::Plain, nullptr, {}, 0, TemplateSpec::Light::Post},
 };
 
 struct TileSpec {
@@ -124,6 +127,8 @@ void BuildObject(SceneObject& root, const TemplateSpec& spec) {
     root.AddComponent<engine::BoxCollider>().SetSize(kCellCollider);
     root.AddComponent<BuildingRef>();
     AddKindComponent(root, spec);
+    if (spec.light == TemplateSpec::Light::Post) AddLamp(root, 1.2f, 3.4f, Vec3(0.0f, 0.85f, 0.0f));
+    if (spec.light == TemplateSpec::Light::Lantern) AddLantern(root);
     if (!spec.door) return;
     SceneObject& door = root.CreateChild("Door");
     door.transform().SetLocalPosition(spec.doorAt);

@@ -66,6 +66,7 @@
 #include "game/workers/LittleGuy.h"
 #include "game/world/AudioManager.h"
 #include "game/world/DayNightHandler.h"
+#include "game/scene/WorldScene.h"
 #include "game/world/PondDetailManager.h"
 #include "game/world/RiverDetailManager.h"
 #include "game/world/CreatureSearchManager.h"
@@ -398,7 +399,18 @@ void BuildServices(engine::Scene& scene, const FarmSceneOptions& options, const 
         SceneObject& audioOb = scene.CreateObject("AudioManager");
         auto& sfx = audioOb.AddComponent<engine::AudioSource>();
         sfx.SetOutputGroup(engine::AudioSystem::Current().mixer().FindGroup("SFX"));
-        audioOb.AddComponent<AudioManager>().sfxSource = Ref<engine::AudioSource>(sfx);
+        AudioManager& audio = audioOb.AddComponent<AudioManager>();
+        audio.sfxSource = Ref<engine::AudioSource>(sfx);
+        // The long sounds: songs play once each; the ambience and the rain loop.
+        const auto longSource = [&](const char* name, const char* group, bool loop) {
+            auto& source = audioOb.CreateChild(name).AddComponent<engine::AudioSource>();
+            source.SetOutputGroup(engine::AudioSystem::Current().mixer().FindGroup(group));
+            source.SetLoop(loop);
+            return Ref<engine::AudioSource>(source);
+        };
+        audio.musicSource = longSource("MusicSource", "Music", false);
+        audio.sfxAmbientTimeSource = longSource("AmbientSource", "SFX", true);
+        audio.weatherSource = longSource("WeatherSource", "Weather", true);
     }
     scene.CreateObject("FontManager").AddComponent<FontManager>();
     scene.CreateObject("LanguageHandler").AddComponent<LanguageHandler>();
@@ -415,7 +427,7 @@ void BuildServices(engine::Scene& scene, const FarmSceneOptions& options, const 
     cursor.heldSpr = Ref<engine::SpriteRenderer>(heldSprite.AddComponent<engine::SpriteRenderer>());
     scene.CreateObject("TutorialHandler").AddComponent<TutorialHandler>();
     scene.CreateObject("PondDetailManager").AddComponent<PondDetailManager>();
-    scene.CreateObject("DayNightHandler").AddComponent<DayNightHandler>();
+    BuildDayNight(scene);
     scene.CreateObject("BuildControlManager").AddComponent<BuildControlManager>();
 }
 
@@ -540,6 +552,7 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     BuildFarmContent(scene, m);
     BuildForestAndTools(scene, l, m);
     CheckForestContent(m);
+    BuildWeatherAndWind(scene, m);
 
     // ---- buildings: the records, the starting market, build and destruction mode, edit layers
     BuildBuildings(scene, l, m);

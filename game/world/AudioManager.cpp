@@ -16,8 +16,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
+#include "engine/ui/Slider.h"
 #include "engine/render/Camera.h"
 #include "game/farm/Manager.h"
 #include "game/shared/Motion.h"
@@ -68,6 +70,13 @@ float FactorForCount(int countRemaining) {
 
 AudioManager* AudioManager::instance() { return instance_.Get(); }
 
+AudioManager* AudioManager::Find(engine::Scene& scene) {
+    if (Manager::audioManagerSet)
+        if (AudioManager* a = Manager::audioManager.Get()) return a;
+    if (AudioManager* a = instance()) return a;
+    return scene.FindFirst<AudioManager>();
+}
+
 void AudioManager::OnCreated() {
     instance_ = engine::Ref<AudioManager>(this);
     LoadClips();
@@ -79,7 +88,8 @@ void AudioManager::OnPhysicsStep() {
     for (FrameTrack& t : audioChecks) {
         if (t.countRemaining < kCounterCap) ++t.countRemaining;
     }
-    // The music check and the volume fades follow here (the music half).
+    CheckToStartNextSong();
+    AudioSliderOverTimeFade();
 }
 
 std::span<const AudioManager::ClipField> AudioManager::ClipFields() {
@@ -142,17 +152,33 @@ std::span<const AudioManager::ClipArrayField> AudioManager::ClipArrayFields() {
     return fields;
 }
 
+std::span<const AudioManager::ClipArrayField> AudioManager::SongArrayFields() {
+    static const ClipArrayField fields[] = {
+        {"song_day", &AudioManager::song_day},
+        {"song_day_raining", &AudioManager::song_day_raining},
+        {"song_day_thundery", &AudioManager::song_day_thundery},
+        {"song_night", &AudioManager::song_night},
+        {"song_night_raining", &AudioManager::song_night_raining},
+        {"song_night_thundery", &AudioManager::song_night_thundery},
+        {"song_day_fog", &AudioManager::song_day_fog},
+        {"song_night_fog", &AudioManager::song_night_fog},
+    };
+    return fields;
+}
+
 void AudioManager::LoadClips() {
     const std::filesystem::path folder = engine::AudioClipLibrary::folder();
     for (const ClipField& f : ClipFields()) {
         ClipPtr& clip = this->*f.clip;
         if (!clip && HasClipFile(folder, f.name)) clip = engine::AudioClip::Load(f.name);
     }
-    for (const ClipArrayField& f : ClipArrayFields()) {
-        ClipArray& clips = this->*f.clips;
-        if (!clips.empty()) continue;
-        for (const std::string& stem : ClipStems(folder / std::string(f.name))) {
-            if (ClipPtr c = engine::AudioClip::Load(std::string(f.name) + "/" + stem)) clips.push_back(std::move(c));
+    for (const std::span<const ClipArrayField> fields : {ClipArrayFields(), SongArrayFields()}) {
+        for (const ClipArrayField& f : fields) {
+            ClipArray& clips = this->*f.clips;
+            if (!clips.empty()) continue;
+            for (const std::string& stem : ClipStems(folder / std::string(f.name))) {
+                if (ClipPtr c = engine::AudioClip::Load(std::string(f.name) + "/" + stem)) clips.push_back(std::move(c));
+            }
         }
     }
     // The wobble of a lifted worker plays on its own source, given its clip here.
@@ -297,10 +323,177 @@ void AudioManager::StopWobbleSound() {
     if (engine::AudioSource* src = sfxWobbleSource.Get()) src->Stop();
 }
 
-// Built with the music.
-void AudioManager::DayNightAmbientSwap(bool /*night*/) {}
 
 AudioManager::ClipPtr AudioManager::RandomClip(const ClipArray& clips) {
     if (clips.empty()) return nullptr;
     return clips[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(clips.size())))];
+}
+
+// ================================================================ the long sounds
+
+AudioManager::MusicGroup AudioManager::GetMusicGroup(bool night, Manager::WeatherType weather) {
+    using W = Manager::WeatherType;
+    const bool rain = weather == W::Rain;
+    const bool thunder = weather == W::WetThunder || weather == W::DryThunder;
+    if (night) return rain ? MusicGroup::Night_Rain : (thunder ? MusicGroup::Night_Thunder : MusicGroup::Night);
+    return rain ? MusicGroup::Day_Rain : (thunder ? MusicGroup::Day_Thunder : MusicGroup::Day);
+}
+
+const AudioManager::ClipArray& AudioManager::GetClipsForGroup(MusicGroup group) const {
+    switch (group) {
+        case MusicGroup::Day_Rain: return song_day_raining;
+        case MusicGroup::Day_Thunder: return song_day_thundery;
+        case MusicGroup::Night: return song_night;
+        case MusicGroup::Night_Rain: return song_night_raining;
+        case MusicGroup::Night_Thunder: return song_night_thundery;
+        default: return song_day;
+    }
+}
+
+const AudioManager::ClipArray& AudioManager::FallbackFromGroup(MusicGroup group) const {
+    switch (group) {
+        case MusicGroup::Night_Rain: return GetFirstAvailable({&song_day_raining, &song_night});
+        case MusicGroup::Night_Thunder: return GetFirstAvailable({&song_day_thundery, &song_night});
+        default: return GetFirstAvailable({&song_day});
+    }
+}
+
+const AudioManager::ClipArray& AudioManager::GetFirstAvailable(std::initializer_list<const ClipArray*> arrays) {
+    static const ClipArray none;
+    for (const ClipArray* a : arrays)
+        if (a && !a->empty()) return *a;
+    return none;
+}
+
+AudioManager::ClipPtr AudioManager::PickClipBiased(const ClipArray& clips, MusicGroup group) {
+    if (clips.empty()) return nullptr;
+    if (clips.size() == 1) return clips.front();
+    const auto found = recentSongsByGroup.find(group);
+    const std::deque<ClipPtr>* history = found == recentSongsByGroup.end() ? nullptr : &found->second;
+    double total = 0.0;
+    for (const ClipPtr& c : clips) {
+        const auto count = history ? std::count(history->begin(), history->end(), c) : 0;
+        total += 1.0 / (static_cast<double>(count) + 1.0);
+    }
+    const double target = total * rng.NextDouble();
+    double sum = 0.0;
+    for (const ClipPtr& c : clips) {
+        const auto count = history ? std::count(history->begin(), history->end(), c) : 0;
+        sum += 1.0 / (static_cast<double>(count) + 1.0);
+        if (sum >= target) return c;
+    }
+    return clips.front();
+}
+
+void AudioManager::StartPlayingSong(bool night, Manager::WeatherType weather) {
+    const MusicGroup group = GetMusicGroup(night, weather);
+    const ClipArray* candidates = &GetFirstAvailable({&GetClipsForGroup(group), &FallbackFromGroup(group)});
+    if (candidates->empty()) candidates = &song_day;
+    if (candidates->empty()) {
+        engine::Log::Error("!Song Starter Couldn't Find Any Song!");
+        return;
+    }
+    ClipPtr clip = PickClipBiased(*candidates, group);
+    musicQueue.clear();
+    musicQueue.push_back(clip);
+    std::deque<ClipPtr>& history = recentSongsByGroup[group];
+    history.push_back(std::move(clip));
+    while (history.size() > static_cast<std::size_t>(std::max(0, maxHistoryPerGroup))) history.pop_front();
+}
+
+void AudioManager::GetWaitTime() { waitTime = engine::Random::Range(2.0f, 6.0f); }
+
+void AudioManager::CheckToStartNextSong() {
+    engine::AudioSource* music = musicSource.Get();
+    if (!music || music->isPlaying()) return;
+    waitTime -= engine::Time::fixedDelta();
+    if (waitTime > 0.0f) return;
+    GetWaitTime();
+    if (musicQueue.empty()) return;
+    music->SetClip(musicQueue.front());
+    music->Play();
+    musicQueue.erase(musicQueue.begin());
+}
+
+void AudioManager::AudioSliderOverTimeFade() {
+    if (ma_fadeDone && m_fadeDone && s_fadeDone && w_fadeDone) return;
+    timer += engine::Time::fixedDelta();
+    const float k = FastClamp01(Manager::EaseInQuart(timer / 5.0f));
+    Manager* m = CachedManager();
+    struct Group {
+        float& target;
+        float& current;
+        engine::Ref<engine::Slider>& slider;
+        bool& done;
+        void (Manager::*apply)(float);
+    };
+    Group groups[] = {
+        {masterVol, currentMaster, masterSlider, ma_fadeDone, &Manager::ChangeMasterVol},
+        {musicVol, currentMusic, musicSlider, m_fadeDone, &Manager::ChangeMusicVol},
+        {sfxVol, currentSFX, sfxSlider, s_fadeDone, &Manager::ChangeSFXVol},
+        {weatherVol, currentWeather, weatherSlider, w_fadeDone, &Manager::ChangeWeatherVol},
+    };
+    for (Group& g : groups) {
+        if (g.done) continue;
+        if (g.target >= 1.0f) g.target = 1.0f;
+        // At the end of the ease the level is the target exactly (a + (b - a) can miss b by a bit).
+        g.current = k >= 1.0f ? g.target : g.current + (g.target - g.current) * k;
+        if (engine::Slider* s = g.slider.Get()) s->SetValueWithoutNotify(g.target);
+        if (m) (m->*g.apply)(g.current);
+        if (g.current == g.target) g.done = true;
+    }
+}
+
+void AudioManager::DayNightAmbientSwap(bool night) {
+    routine.Stop();
+    routine = StartRoutine(SwapSoundEffect(sfxAmbientTimeSource, night ? nighttimeAmbient : daytimeAmbient));
+}
+
+void AudioManager::StartWeather_Sounds(Manager::WeatherType type) {
+    using W = Manager::WeatherType;
+    const Manager* m = CachedManager();
+    const W previous = m ? m->currentWeatherType : W::None;
+    switch (type) {
+        case W::Sunny:
+        case W::DryThunder:
+            weatherRoutine.Stop();
+            weatherRoutine = StartRoutine(SwapSoundEffect(weatherSource, nullptr));
+            break;
+        case W::Rain:
+        case W::WetThunder:
+            if (previous == W::Rain || previous == W::WetThunder) break;  // the rain plays on
+            weatherRoutine.Stop();
+            weatherRoutine = StartRoutine(SwapSoundEffect(weatherSource, rainSound));
+            break;
+        default:
+            break;  // cloud and fog: a rain loop that plays goes on
+    }
+}
+
+engine::Routine AudioManager::SwapSoundEffect(engine::Ref<engine::AudioSource> source, ClipPtr nextClip) {
+    bool fadingOut = true;
+    co_await engine::NextFrame();
+    while (engine::AudioSource* src = source.Get()) {
+        const float d = engine::Time::delta();
+        if (fadingOut) {
+            const float v = src->volume() - 3.0f * d;
+            if (v <= 0.0f) {
+                src->SetVolume(0.0f);
+                if (!nextClip) co_return;
+                src->SetClip(nextClip);
+                src->Play();
+                fadingOut = false;
+            } else {
+                src->SetVolume(std::min(v, 1.0f));
+            }
+        } else {
+            const float v = std::max(src->volume() + d, 0.0f);
+            if (v > 1.0f) {
+                src->SetVolume(1.0f);
+                co_return;
+            }
+            src->SetVolume(v);
+        }
+        co_await engine::NextFrame();
+    }
 }

@@ -2,12 +2,17 @@
 // The game's one sound service. This half plays the sound effects: one call plays a clip once,
 // thinned per kind so a burst of the same sound cannot stack up within a physics step, louder
 // when the camera is close and fading out toward the edges of the view; and it re-weighs the
-// looping world sounds when the camera moves. The music and ambient loops are the other half.
+// looping world sounds when the camera moves. The other half plays the long sounds: songs chosen
+// by the hour and the sky, with a bias against recent repeats and gaps between them; the day or
+// night ambience and the rain loop, cross-faded; and the fade of the four volume groups from
+// silence when the scene starts.
 //
 // Clips are files in the clip folder (the build renders them there from the definitions in
 // content/Audio): a single clip is "<field name>.<ext>", an array is the folder "<field name>/"
 // (every clip in it, in file-name order). A clip that has no file is empty and plays nothing;
 // a kind played with no clip is logged once.
+#include <deque>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -17,16 +22,20 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/DoubleRng.h"
+#include "game/farm/Manager.h"
 
 namespace engine {
 class AudioClip;
 class AudioSource;
 class Camera;
+class Scene;
 class SceneObject;
+class Slider;
 class Transform;
 }  // namespace engine
 class AudioFadeKeeper;
-class Manager;
 
 class AudioManager : public engine::Component {
 public:
@@ -106,6 +115,9 @@ public:
 
     // The instance set at creation; nullptr when there is none.
     static AudioManager* instance();
+    // The sound service for callers outside the farm core: the Manager's cached one, else the
+    // instance, else the first in the scene; nullptr when there is none.
+    static AudioManager* Find(engine::Scene& scene);
 
     // ---- sources (scene data) ----
     engine::Ref<engine::AudioSource> sfxSource;
@@ -133,6 +145,41 @@ public:
     float musicVol = 1.0f;
     float sfxVol = 1.0f;
     float weatherVol = 1.0f;
+
+    // ================================================================ the long sounds
+    // The song groups, by the hour and the sky.
+    enum class MusicGroup { Day = 0, Day_Rain = 1, Day_Thunder = 2, Night = 3, Night_Rain = 4, Night_Thunder = 5 };
+
+    // The songs (array folders like the others; any may be empty). Fog plays the plain day or
+    // night songs: its two arrays are never read.
+    ClipArray song_day, song_day_raining, song_day_thundery, song_night, song_night_raining, song_night_thundery,
+        song_day_fog, song_night_fog;
+    // The song waiting to play next: at most one.
+    std::vector<ClipPtr> musicQueue;
+    // The gap still to wait while nothing plays.
+    float waitTime = 0.0f;
+    // The last songs chosen per group, oldest first; a group's history is made on first use.
+    std::map<MusicGroup, std::deque<ClipPtr>> recentSongsByGroup;
+    int maxHistoryPerGroup = 3;
+    // Drives the biased pick; its own generator, so song picks never shift the game's draws.
+    engine::DoubleRng rng;
+    // The running ambience swap and the running rain-loop swap: each source has its own, so
+    // starting one never strands the other half-faded.
+    engine::RoutineHandle routine;
+    engine::RoutineHandle weatherRoutine;
+
+    // The start-up fade of the four groups: current levels, the sliders that show the targets
+    // (absent ones are skipped), the done flags and the one timer.
+    float currentMaster = 0.0001f;
+    float currentMusic = 0.0001f;
+    float currentSFX = 0.0001f;
+    float currentWeather = 0.0001f;
+    engine::Ref<engine::Slider> masterSlider, musicSlider, sfxSlider, weatherSlider;
+    bool ma_fadeDone = false;
+    bool m_fadeDone = false;
+    bool s_fadeDone = false;
+    bool w_fadeDone = false;
+    float timer = 0.0f;
 
     // ---- state ----
     // The throttle table: one entry per kind ever played, never shrinking.
@@ -164,6 +211,8 @@ public:
     };
     static std::span<const ClipField> ClipFields();
     static std::span<const ClipArrayField> ClipArrayFields();
+    // The song arrays, loaded the same way (a folder each; the fog ones have none).
+    static std::span<const ClipArrayField> SongArrayFields();
 
     // Plays `clip` once on `source` (or sfxSource). `type` is the kind: any kind but "base" is
     // dropped when it already sounded in this physics step and softened when it sounded in the
@@ -188,8 +237,32 @@ public:
     void FadeAudioSources();
     void StartWobbleSound();
     void StopWobbleSound();
-    // Swaps the ambient loop to the night clip (true) or the day clip (false). Built with the music.
+    // Cross-fades the ambience to the night clip (true) or the day clip (false).
     virtual void DayNightAmbientSwap(bool night);
+
+    // Chooses a song for the hour and the weather and queues it (replacing what was queued); the
+    // song playing now is never cut.
+    void StartPlayingSong(bool night, Manager::WeatherType weather);
+    // Starts or ends the rain loop for a new weather; the previous one is still the Manager's
+    // currentWeatherType.
+    void StartWeather_Sounds(Manager::WeatherType type);
+    static MusicGroup GetMusicGroup(bool night, Manager::WeatherType weather);
+    // The group's own array (song_day for Day and anything else).
+    const ClipArray& GetClipsForGroup(MusicGroup group) const;
+    // The array a group falls back to when its own is empty.
+    const ClipArray& FallbackFromGroup(MusicGroup group) const;
+    // The first non-empty array, else an empty one.
+    static const ClipArray& GetFirstAvailable(std::initializer_list<const ClipArray*> arrays);
+    // One clip, each weighing 1 / (times in the group's history + 1).
+    ClipPtr PickClipBiased(const ClipArray& clips, MusicGroup group);
+    void GetWaitTime();
+    // Every physics step: starts the queued song once the gap has run out in silence.
+    void CheckToStartNextSong();
+    // Every physics step until done: the groups rise from silence to their levels over 5 s.
+    void AudioSliderOverTimeFade();
+    // Fades the source out (a third of a second), then the next clip in (a second); without a
+    // next clip it stays silent.
+    engine::Routine SwapSoundEffect(engine::Ref<engine::AudioSource> source, ClipPtr nextClip);
 
     static float FastClamp01(float value) { return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value); }
     // A random clip of the array; nullptr for an empty array (which then plays nothing).

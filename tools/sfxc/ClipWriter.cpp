@@ -7,6 +7,8 @@
 
 #include "tools/sfxc/DefinitionError.h"
 #include "tools/sfxc/DefinitionReader.h"
+#include "tools/sfxc/SongReader.h"
+#include "tools/sfxc/SongRenderer.h"
 #include "tools/sfxc/Synthesizer.h"
 #include "tools/sfxc/WavFile.h"
 
@@ -67,7 +69,29 @@ fs::path ClipWriter::ClipPath(const SoundDefinition& sound, int variant) {
     return fs::path(sound.name) / (std::to_string(variant + 1) + ".wav");
 }
 
-RenderSummary ClipWriter::WriteAll(const std::vector<SoundDefinition>& sounds, const fs::path& folder) {
+std::vector<SongDefinition> ClipWriter::ReadSongs(const fs::path& musicFolder, std::vector<std::string>& errors) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    if (!fs::is_directory(musicFolder, ec)) return {};
+    for (const auto& array : fs::directory_iterator(musicFolder)) {
+        if (!array.is_directory() || array.path().filename() == "Instruments") continue;
+        for (const auto& entry : fs::directory_iterator(array.path()))
+            if (entry.is_regular_file() && entry.path().extension() == ".song") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<SongDefinition> songs;
+    for (const fs::path& file : files) {
+        try {
+            songs.push_back(SongReader::ReadFile(file, musicFolder / "Instruments"));
+        } catch (const DefinitionError& e) {
+            errors.push_back(e.what());
+        }
+    }
+    return songs;
+}
+
+RenderSummary ClipWriter::WriteAll(const std::vector<SoundDefinition>& sounds, const fs::path& folder,
+                                   const std::vector<SongDefinition>& songs) {
     // Everything goes to a fresh folder beside the real one first, so a failure halfway
     // leaves the clips of the last good build in place.
     const fs::path fresh = folder.parent_path() / (folder.filename().string() + ".partial");
@@ -86,6 +110,15 @@ RenderSummary ClipWriter::WriteAll(const std::vector<SoundDefinition>& sounds, c
             summary.bytes += WavFile::FileSize(pcm.size());
             summary.seconds += double(pcm.size()) / Synthesizer::kSampleRate;
         }
+    }
+    for (const SongDefinition& song : songs) {
+        ++summary.sounds;
+        fs::create_directories(fresh / song.folder);
+        const std::vector<std::int16_t> pcm = SongRenderer::RenderPcm(song);
+        WavFile::Write(fresh / song.folder / (song.name + ".wav"), Synthesizer::kSampleRate, pcm);
+        ++summary.clips;
+        summary.bytes += WavFile::FileSize(pcm.size());
+        summary.seconds += double(pcm.size()) / Synthesizer::kSampleRate;
     }
     ClearOwnFolder(folder);
     fs::rename(fresh, folder);

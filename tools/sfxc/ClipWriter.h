@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/sfxc/SongDefinition.h"
 #include "tools/sfxc/SoundDefinition.h"
 
 namespace sfx {
@@ -30,10 +31,15 @@ public:
     // Reads every file; collects the fault of each bad one instead of stopping at the first.
     static std::vector<SoundDefinition> ReadAll(const std::vector<std::filesystem::path>& files,
                                                 std::vector<std::string>& errors);
-    // Writes the clips into `folder`, replacing it. Throws std::runtime_error (or a
+    // The songs of a music folder: "<folder>/<array>/<name>.song", each clip array a folder;
+    // instruments are the sound definitions in "<folder>/Instruments". Collects the fault of
+    // each bad song.
+    static std::vector<SongDefinition> ReadSongs(const std::filesystem::path& musicFolder,
+                                                 std::vector<std::string>& errors);
+    // Writes the clips (and the songs, as "<array>/<name>.wav") into `folder`, replacing it. Throws std::runtime_error (or a
     // DefinitionError for a silent sound) and leaves the old folder as it was.
-    static RenderSummary WriteAll(const std::vector<SoundDefinition>& sounds,
-                                  const std::filesystem::path& folder);
+    static RenderSummary WriteAll(const std::vector<SoundDefinition>& sounds, const std::filesystem::path& folder,
+                                  const std::vector<SongDefinition>& songs = {});
     // The file of one clip inside the folder.
     static std::filesystem::path ClipPath(const SoundDefinition& sound, int variant);
 };

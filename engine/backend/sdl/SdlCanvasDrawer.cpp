@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/backend/sdl/SdlFogVeil.h"
 
 namespace engine {
 
@@ -33,10 +34,12 @@ SDL_FPoint RayToSquare(SDL_FPoint c, float a) {
 
 }  // namespace
 
-SdlCanvasDrawer::SdlCanvasDrawer(SdlDrawContext& context) : ctx_(context) {
+SdlCanvasDrawer::SdlCanvasDrawer(SdlDrawContext& context) : ctx_(context), fog_(std::make_unique<SdlFogVeil>(context)) {
     items_.reserve(512);
     fan_.reserve(16);
 }
+
+SdlCanvasDrawer::~SdlCanvasDrawer() = default;
 
 void SdlCanvasDrawer::Draw(World& world) {
     widgets = 0;
@@ -205,6 +208,10 @@ void SdlCanvasDrawer::DrawRawImage(const RawImage& image, const UiDrawItem& item
                                SdlDrawContext::Project(m, {r.x + r.width, r.y + r.height, 0}),
                                SdlDrawContext::Project(m, {r.x + r.width, r.y, 0})};
     if (!ctx_.OnScreen(pos, 4)) return;
+    if (SdlFogVeil::IsFog(image.material().get())) {
+        fog_->Draw(*image.material(), pos, c.a * item.alpha);
+        return;
+    }
     const SDL_Color col = SdlDrawContext::ToSdl(c, item.alpha);
     SDL_Texture* tex = image.texture() ? ctx_.textures().Get(image.texture()) : nullptr;
     if (!tex) {

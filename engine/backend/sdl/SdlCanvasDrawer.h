@@ -3,6 +3,7 @@
 // horizontally, vertically or radially; sliced images draw simple as sprites carry no borders),
 // raw images through their uv rect, and texts, each faded by its canvas groups. Overlay
 // canvases are in screen pixels; camera-space and world-space ones go through their camera.
+#include <memory>
 #include <vector>
 
 #include <SDL.h>
@@ -17,9 +18,12 @@ class RawImage;
 class SdlDrawContext;
 class World;
 
+class SdlFogVeil;
+
 class SdlCanvasDrawer {
 public:
     explicit SdlCanvasDrawer(SdlDrawContext& context);
+    ~SdlCanvasDrawer();
 
     // Draws every canvas graphic of the world.
     void Draw(World& world);
@@ -34,6 +38,7 @@ private:
     void RadialFan(int method, int origin, bool clockwise, float amount);
 
     SdlDrawContext& ctx_;
+    std::unique_ptr<SdlFogVeil> fog_;
     std::vector<UiDrawItem> items_;
     std::vector<SDL_FPoint> fan_;  // fractions of the rect: centre, then the outline
 };

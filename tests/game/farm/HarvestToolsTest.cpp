@@ -63,9 +63,12 @@ TEST(HitPlant, ShakesAwayFromWhatCollidedAndEndsWithNothingLeftShaking) {
         s.h.m().HitPlant(&s.plant, other, true, false, false);
         ASSERT_EQ(s.h.m().shakeDirections.size(), 1u);
         EXPECT_EQ(s.h.m().shakeDirections.front(), c.direction);
+        EXPECT_TRUE(s.holder.shaking);
+        EXPECT_EQ(s.h.journal->Count(AchievementStat::plantsShook), 1);
+        // The spring settles within half a second.
+        for (int frame = 0; frame < 30 && s.holder.shaking; ++frame) s.h.farm.Step();
         EXPECT_FALSE(s.holder.shaking);
         EXPECT_TRUE(s.h.m().cooroutines.empty());
-        EXPECT_EQ(s.h.journal->Count(AchievementStat::plantsShook), 1);
         EXPECT_EQ(s.h.journal->Count(AchievementStat::shakePlantByHand), 0) << "not by hand";
     }
 }
@@ -89,9 +92,12 @@ TEST(HitPlant, AShakeByHandCountsAndSometimesWakesACreature) {
         auto& creatures = s.h.farm.scene().CreateObject("Creatures").AddComponent<Creatures>();
         engine::Transform& other = s.Other(1.0f);
         engine::ScriptedRandom random(3);
-        random.PushFloat(c.roll);
+        // The shake's first step draws its rustle's pitch (no leaves: nothing else), then comes
+        // the creature's roll.
+        random.PushFloat(1.0f).PushFloat(c.roll);
         engine::ScopedRandomSource scoped(random);
         engine::LogCapture log;
+        s.h.m().disableParticles = true;
         s.h.m().HitPlant(&s.plant, &other, true, true, true);
         EXPECT_EQ(s.h.journal->Count(AchievementStat::shakePlantByHand), 1);
         EXPECT_EQ(log.Contains(engine::LogLevel::Info, "Trying To Spawn A creature on plant at (3, 3)"),

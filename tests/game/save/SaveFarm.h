@@ -42,6 +42,7 @@
 #include "game/workers/LittleGuy.h"
 #include "game/interface/Journal.h"
 #include "game/shared/Achievement.h"
+#include "game/farm/PlantDataHolder.h"
 #include "tests/game/TinyFarm.h"
 
 namespace savetest {
@@ -224,6 +225,9 @@ inline void FillFarm(TinyFarm& farm) {
             tile.achievementFinished = true;
         }
     }
+    // Every plant leans by its growth, as a farm at play has it (the start-up computes it again).
+    for (const engine::Ref<PlantDataHolder>& plant : m.allPlants) m.CalculateTileShakes(plant.Get());
+    for (const engine::Ref<PlantDataHolder>& tree : m.plantsInForest) m.CalculateTileShakes(tree.Get());
 }
 
 // The slot record of a running farm, as a save takes it; the saving state it leaves is undone.

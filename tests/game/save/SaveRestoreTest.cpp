@@ -369,7 +369,11 @@ TEST(SaveRestore, EachPartOfACellIsRestoredOrSkippedOnItsOwn) {
              const auto& c = m.GetFarmTileAt(2, 2);
              EXPECT_EQ(c->cropData, Plant("Plant_Wheat"));
              EXPECT_TRUE(c->isPlanted);
-             EXPECT_EQ(c->p_shakeAmount, 1.0f) << "a shake of 0 is read as 1";
+             // A saved lean of 0 never stays: the start-up leans the crop by its growth.
+             Manager::FarmTileData probe;
+             m.SetTileShake(probe, c->cropData, nullptr, false, c->growthAmount / c->cropData->growthTimeInSeconds);
+             EXPECT_EQ(c->p_shakeAmount, probe.p_shakeAmount);
+             EXPECT_GT(c->p_shakeAmount, 0.0f);
              EXPECT_EQ(c->regrowthsLeft, 2) << "the plant's record wins over the per-cell list";
              EXPECT_FALSE(c->wasFullGrown);
          }},

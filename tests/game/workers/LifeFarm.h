@@ -122,6 +122,9 @@ public:
         audio.personCreator_Steam = engine::AudioClip::Create("steam", 5.0f);
         Manager::audioManager = engine::Ref<AudioManager>(audio);
         Manager::audioManagerSet = true;
+        // Past the start-up fade: the volume groups stand at their levels.
+        audio.timer = 5.0f;
+        audio.AudioSliderOverTimeFade();
         return source;
     }
 

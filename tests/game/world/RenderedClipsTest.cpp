@@ -112,7 +112,8 @@ TEST(RenderedClips, TheFarmStartsWithEveryClipAndEveryLandedSoundPlays) {
     auto backend = std::make_shared<engine::RecordingAudioBackend>();
     TinyFarm farm;
     engine::AudioSystem::Current().SetBackend(backend);
-    farm.Step(5);
+    // Past the start-up fade of the volume groups, which rise from silence over 5 s.
+    farm.Step(320);
     ASSERT_TRUE(farm.manager().started);
     AudioManager* audio = AudioManager::instance();
     ASSERT_NE(audio, nullptr);
@@ -132,4 +133,27 @@ TEST(RenderedClips, TheFarmStartsWithEveryClipAndEveryLandedSoundPlays) {
     EXPECT_FALSE(log.ContainsFragment(engine::LogLevel::Warning, "has no clip"));
     EXPECT_FALSE(log.ContainsFragment(engine::LogLevel::Warning, "Audio clip"));
     engine::AudioSystem::Current().SetBackend(nullptr);
+}
+
+TEST(RenderedClips, EverySongIsAMinuteToTwoAndAHalfAndEachMomentHasItsSongs) {
+    std::vector<std::string> errors;
+    const auto songs = sfx::ClipWriter::ReadSongs(kSources / "Music", errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(songs.size(), 11u);
+    const std::pair<std::string_view, std::size_t> counts[] = {
+        {"song_day", 3},          {"song_night", 3},          {"song_day_raining", 2}, {"song_night_raining", 1},
+        {"song_day_thundery", 1}, {"song_night_thundery", 1}, {"song_day_fog", 0},     {"song_night_fog", 0},
+    };
+    for (const auto& [array, count] : counts) {
+        SCOPED_TRACE(std::string(array));
+        const std::vector<fs::path> files = ArrayFiles(array);
+        EXPECT_EQ(files.size(), count);
+        for (const fs::path& file : files) {
+            const sfx::WavFile wav = sfx::WavFile::Read(file);
+            const double seconds = double(wav.samples.size()) / wav.sampleRate;
+            EXPECT_GE(seconds, 60.0) << file;
+            EXPECT_LE(seconds, 150.0) << file;
+            EXPECT_GT(Rms(wav.samples, 0, wav.samples.size()), 0.01) << file;
+        }
+    }
 }
