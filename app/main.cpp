@@ -15,15 +15,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/platform/App.h"
-#include "engine/text/FontRegistry.h"
 #include "game/farm/Manager.h"
 #include "game/save/SaveManager.h"
 #include "game/workers/LittleGuy.h"
-#include "game/interface/GameFonts.h"
 #include "game/scene/FarmScene.h"
 #include "game/scene/GameArt.h"
 #if TILLFOLK_HAVE_SDL
-#include "engine/backend/sdl/SdlFont.h"
+#include "app/SdlGameFonts.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlSession.h"
 #include "engine/backend/sdl/SdlWindow.h"
@@ -148,30 +146,12 @@ void PrintFarmSummary(int frames) {
 }
 
 #if TILLFOLK_HAVE_SDL
-// The game's font styles as real faces: the ones the back end installed are kept, the pixel
-// font is read from its file. Before the scene is built, so its texts start in real fonts.
-void RegisterGameFonts() {
-    GameFonts::Register([](const GameFonts::FontFile& f) -> std::shared_ptr<engine::Font> {
-        if (auto installed = std::dynamic_pointer_cast<engine::SdlFont>(engine::FontRegistry::Find(f.name)))
-            return installed;
-        engine::SdlFont::Files files;
-        files.paths[0] = f.regular.string();
-        files.paths[1] = f.bold.string();
-        try {
-            return std::make_shared<engine::SdlFont>(std::string(f.name), files);
-        } catch (const std::exception& e) {
-            engine::Log::Warning("{0}", e.what());
-            return nullptr;
-        }
-    });
-}
-
 // N seconds of game time at the headless frame rate with no display, then the last frame drawn
 // by SDL's software renderer into a PNG.
 int RunScreenshot(const Options& options) {
     engine::Log::Info("tillfolk {0} starting off-screen for a screenshot", TILLFOLK_VERSION);
     engine::SdlSession session(engine::SdlSession::Mode::Offscreen);
-    RegisterGameFonts();
+    RegisterSdlGameFonts();
     engine::World world;
     session.Attach(world);
     world.LoadScene(MainScene());
@@ -190,7 +170,7 @@ int RunScreenshot(const Options& options) {
 int RunWindow(const Options& options) {
     engine::Log::Info("tillfolk {0} starting in a window", TILLFOLK_VERSION);
     engine::SdlSession session(engine::SdlSession::Mode::Window);
-    RegisterGameFonts();
+    RegisterSdlGameFonts();
     engine::World world;
     session.Attach(world);
     world.LoadScene(MainScene());

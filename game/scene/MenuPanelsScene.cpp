@@ -166,7 +166,11 @@ void BuildPauseFamily(SceneObject& canvas, Manager& m) {
 }
 
 void BuildMainMenuButtons(SceneObject& menu, Manager& m) {
-    m.canvas_MainMenu = Ref<engine::CanvasGroup>(menu.AddComponent<engine::CanvasGroup>());
+    // The buttons fade as one while a panel they opened is up. Their group holds them alone: the
+    // slot panels stand on the same menu and must stay shown and take clicks when Play opens them.
+    const Vec2 menuSize = static_cast<const RectTransform&>(menu.transform()).sizeDelta();
+    SceneObject& buttons = UiRect(menu, "MainMenuButtons", Vec2(0, 0), menuSize).object();
+    m.canvas_MainMenu = Ref<engine::CanvasGroup>(buttons.AddComponent<engine::CanvasGroup>());
     const struct {
         const char* name;
         const char* key;
@@ -180,7 +184,7 @@ void BuildMainMenuButtons(SceneObject& menu, Manager& m) {
     };
     float y = 160.0f;
     for (const auto& row : rows) {
-        Choice(menu, row.name, Vec2(0, y), row.key, m, row.op);
+        Choice(buttons, row.name, Vec2(0, y), row.key, m, row.op);
         y -= 100.0f;
     }
     // The slot panels open from the play button.

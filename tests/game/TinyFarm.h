@@ -67,6 +67,8 @@ struct TinyFarmOptions {
     // The achievements from content; off, so no achievement pop-up runs through another
     // feature's test.
     bool achievements = false;
+    // Runs on the world before the scene is loaded (a window session attaches itself there).
+    std::function<void(engine::TestWorld&)> beforeScene{};
 };
 
 // Loads a slot at the scene start, right after the menu start, when the main menu came up.
@@ -101,6 +103,7 @@ public:
         dataDir_ = options_.dataDir.empty() ? FreshDataDir() : options_.dataDir;
         ownsDataDir_ = options_.dataDir.empty();
         engine::App::SetDataDir(dataDir_.string());
+        if (options_.beforeScene) options_.beforeScene(world_);
         world_.LoadScene({"Main", 0, [this](engine::Scene& scene) {
                               FarmSceneOptions o;
                               o.layout = options_.layout ? *options_.layout : FarmLayout::Tiny();

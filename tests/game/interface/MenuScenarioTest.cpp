@@ -1,5 +1,6 @@
 // The menus played through the pointer and the keyboard on the tiny farm: a side menu, build
-// mode, the pause menu and its settings, the way back to the main menu and its credits.
+// mode, the pause menu and its settings, the way back to the main menu, its credits and its
+// slots.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -119,6 +120,21 @@ TEST(MenuScenario, EscapeWalksOutOfModesMenusAndPanelsAndThePauseLeadsToTheMainM
     EXPECT_TRUE(menu.creditsMenuActive);
     Escape(farm);
     EXPECT_FALSE(menu.creditsMenuActive);
+    farm.Step(60);
+
+    // Play: the menu's buttons fade, the slot panels it opens stay shown and take the click.
+    SceneObject* play = menu.mainMenu->FindChild("MainMenuButtons/PlayButton");
+    ASSERT_NE(play, nullptr);
+    Click(farm, *play);
+    farm.Step(60);
+    EXPECT_TRUE(menu.saveSlotsMenuActive);
+    EXPECT_FLOAT_EQ(menu.canvas_MainMenu->alpha(), 0.0f);
+    SaveManager& save = *SaveManager::instance;
+    SceneObject& slot = *save.saveSlotsRef[0];
+    const engine::CanvasGroup::State shown = engine::CanvasGroup::EffectiveFor(slot);
+    EXPECT_TRUE(shown.alpha == 1.0f && shown.interactable && shown.blocksRaycasts) << "the slots fade with the buttons";
+    Click(farm, slot);
+    EXPECT_EQ(save.currentSaveSlotSelected, 0);
 }
 
 }  // namespace

@@ -69,7 +69,6 @@ TEST_F(GameArtTest, EveryCompiledAtlasIsSound) {
 TEST_F(GameArtTest, TheFarmStartsWithRealArtForEverySpriteItsSceneAndContentName) {
     const auto dir = std::filesystem::temp_directory_path() / ("tillfolk-gameart-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
-    engine::App::SetDataDir(dir.string());
     Manager::ResetStatics();
     SaveManager::saving = false;
     engine::Random::InitState(5);
@@ -78,6 +77,9 @@ TEST_F(GameArtTest, TheFarmStartsWithRealArtForEverySpriteItsSceneAndContentName
     std::vector<std::string> missing;
     {
         engine::TestWorld world;
+        // After the world, which resets the folder: a save left in the shared default folder
+        // would bring up the main menu in place of a new farm.
+        engine::App::SetDataDir(dir.string());
         world.LoadScene(FarmSceneDefinition());
         world.StepFrames(60);
         engine::Scene& scene = world.scene();
