@@ -24,7 +24,7 @@
 #include "game/shared/AnimalData.h"
 #include "game/interface/ButtonHover.h"
 #include "game/interface/Translator.h"
-#include "game/interface/UIEnhancements.h"
+#include "game/interface/layout/UIEnhancements.h"
 #include "game/world/Food.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"

@@ -19,7 +19,7 @@
 #include "game/interface/ButtonHover.h"
 #include "game/interface/LanguageHandler.h"
 #include "game/interface/Translator.h"
-#include "game/interface/UIEnhancements.h"
+#include "game/interface/layout/UIEnhancements.h"
 #include "game/shared/AnimalData.h"
 #include "game/world/Animal.h"
 

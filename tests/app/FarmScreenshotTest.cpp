@@ -109,10 +109,15 @@ protected:
 
 bool Blue(Color c) { return c.b > c.r + 0.08f && c.b + 0.05f >= c.g; }
 bool Green(Color c) { return c.g > c.r + 0.04f && c.g > c.b + 0.04f; }
+// Leaves: the green trees' and the red maples' (how many maples stand depends on the draws).
+bool Leaves(Color c) { return Green(c) || (c.r > c.g + 0.04f && c.g > c.b + 0.04f); }
 bool Brown(Color c) { return c.r >= c.g && c.g + 0.02f >= c.b && c.r > c.b + 0.06f; }
 
 TEST_F(FarmScreenshot, ThePondIsMostlyBlue) { EXPECT_GT(Share(pond_, Blue), 0.6); }
-TEST_F(FarmScreenshot, TheForestIsMostlyGreen) { EXPECT_GT(Share(forest_, Green), 0.6); }
+TEST_F(FarmScreenshot, TheForestIsMostlyLeaves) {
+    EXPECT_GT(Share(forest_, Leaves), 0.6);
+    EXPECT_GT(Share(forest_, Green), 0.2) << "green trees stand among the maples";
+}
 TEST_F(FarmScreenshot, TheTilledSoilIsMostlyBrown) { EXPECT_GT(Share(soil_, Brown), 0.6); }
 
 }  // namespace

@@ -153,10 +153,13 @@ TEST(LivingFarm, ButterfliesCrowsFrogsAndFallingLeavesPlayTogether) {
     const Item* seed = m.itemsToCarry.back()->GetComponent<ItemRef>()->itemRef;
     ASSERT_NE(seed, nullptr);
     crows.seedDraw = nullptr;
+    // The seed's kind may have no stack yet.
+    const auto had = before.find(seed->Id);
+    const int was = had == before.end() ? 0 : had->second;
     bool stored = false;
     for (int frame = 0; frame < 6000 && !stored; ++frame) {
         f.farm.Step();
-        stored = f.Stocked()[seed->Id] > before.at(seed->Id);
+        stored = f.Stocked()[seed->Id] > was;
     }
     EXPECT_TRUE(stored) << "the seed was never carried to storage";
     EXPECT_FALSE(crowOb) << "the crow never flew off";

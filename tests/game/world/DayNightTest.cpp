@@ -74,7 +74,9 @@ TEST_F(DayNightFixture, LampsComeOnOneByOneAtNightAndALampMadeByDayStaysDark) {
     EXPECT_TRUE(lamp.IsInvoking("StopLightFlicker"));
     EXPECT_FALSE(late.IsInvoking("StopLightFlicker")) << "a lamp mid-fade keeps its fade";
     EXPECT_FALSE(fire.IsInvoking("StopLightFlicker"));
-    Seconds(70.0f / dn.FrameRate() + 2.5f);
+    // The longest delay, then the two flickers and the fade down from 1.2 (its 0.02 s steps
+    // take two 60 Hz frames each).
+    Seconds(70.0f / dn.FrameRate() + 6.0f);
     EXPECT_FALSE(lamp.turnOn);
     EXPECT_FLOAT_EQ(lamp.lighty->intensity, 0.0f);
     EXPECT_TRUE(lamp.lighty->enabled()) << "a switched-off lamp stays enabled at 0";
@@ -85,7 +87,7 @@ TEST_F(DayNightFixture, LampsComeOnOneByOneAtNightAndALampMadeByDayStaysDark) {
     Seconds(8.0f + 2.5f);
     LightController& placed = Lamp(engine::Vec3(1.5f, 3.5f, 0.0f));
     dn.CheckLights();
-    Seconds(90.0f / dn.FrameRate() + 2.5f);
+    Seconds(90.0f / dn.FrameRate() + 6.0f);
     EXPECT_TRUE(placed.turnOn);
     EXPECT_FLOAT_EQ(placed.lighty->intensity, 1.2f);
 }
