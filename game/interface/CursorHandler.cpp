@@ -1,20 +1,188 @@
 #include "game/interface/CursorHandler.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
+#include "engine/core/Strings.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/farm/FarmTileData.h"
+#include "game/interface/TranslationKeys.h"
+
+using engine::Input;
 
 engine::Ref<CursorHandler> CursorHandler::instance;
 
-void CursorHandler::OnCreated() { instance = engine::Ref<CursorHandler>(this); }
+namespace {
+
+constexpr int kLeftButton = 0;
+constexpr int kMiddleButton = 2;
+
+bool Pressed() { return Input::GetMouseButtonDown(kLeftButton) || Input::GetMouseButtonDown(kMiddleButton); }
+bool Released() { return Input::GetMouseButtonUp(kLeftButton) || Input::GetMouseButtonUp(kMiddleButton); }
+
+void RemoveAll(std::string& s, std::string_view what) {
+    for (auto at = s.find(what); at != std::string::npos; at = s.find(what)) s.erase(at, what.size());
+}
+
+}  // namespace
+
+void CursorHandler::OnCreated() {
+    instance = engine::Ref<CursorHandler>(this);
+    SetCursor(CursorType::Empty, false);
+}
+
+void CursorHandler::OnSceneStart() { engine::Screen::SetCursorVisible(false); }
 
 void CursorHandler::OnLateFrame() {
-    const Manager* m = Manager::Find();
+    Manager* m = Manager::Find();
     if (!m || !Manager::applicationFocused) return;
     transform().SetPosition(m->mousePos);
+
+    if (Pressed()) {
+        mouseDown = true;
+        CheckCursorSize(*m);
+        scalingDown = false;
+    } else if (Released()) {
+        mouseDown = false;
+        CheckCursorSize(*m);
+        scalingDown = true;
+        scaleTimer = 0.0f;
+    }
+    StepCursorScale(engine::Time::delta());
+
+    if (engine::SpriteRenderer* held = heldSpr.Get(); held && held->object().activeSelf() && held->enabled()) {
+        const float t = engine::Time::time();
+        held->transform().SetLocalPosition(engine::Vec3(0.0f, 1.0f + 0.14f * std::sin(1.1f * t), 0.0f));
+    }
+}
+
+void CursorHandler::OnPhysicsStep() {
+    if (const Manager* m = Manager::Find()) CheckCursorStuff(*m);
+}
+
+CursorType CursorHandler::FindCursorTypeNeeded(const Manager& m) const {
+    if (hoveringUI) return CursorType::Hovering;
+    if (m.sickleTool) return CursorType::SickleHarvest;
+    if (m.axeTool) return CursorType::AxeExpand;
+    if (m.buildMode) return CursorType::BuildMove;
+    if (m.destructionMode) return CursorType::Destruction;
+    if (m.mouseOverWindowBorder_Resize) {
+        if (m.mouseOverWindowBorder_Move) return CursorType::Moving;
+        const bool vertical = m.resizeSideGrabbed == SideGrabbed::Top || m.resizeSideGrabbed == SideGrabbed::Bottom;
+        return vertical ? CursorType::ResizeVertical : CursorType::ResizeHorizontal;
+    }
+    if (m.mouseOverWindowBorder_Move) return CursorType::Moving;
+    return CursorType::Base;
+}
+
+void CursorHandler::GatherCursorSprites() {
+    cursorSprites.clear();
+    for (const engine::SpritePtr* one : {&baseCursor, &hoveringCursor, &holdingCursor, &movingCursor,
+                                         &resizingHorizontalCursor, &resizingVerticalCursor}) {
+        cursorSprites.push_back({*one});
+    }
+    for (const auto* list : {&buildMoveCursor_Anim, &destructionCursor_Anim, &expansionAxeCursor_Anim,
+                             &harvestSickleCursor_Anim}) {
+        cursorSprites.push_back(*list);
+    }
+}
+
+void CursorHandler::ShowSprite(const engine::SpritePtr& sprite) {
+    engine::SpriteRenderer* spr = cursorSpr.Get();
+    // A look without art keeps the pointer it has rather than vanishing.
+    if (!spr || !sprite || spr->sprite() == sprite) return;
+    spr->SetSprite(sprite);
+}
+
+void CursorHandler::CheckCursorStuff(const Manager& m) {
+    if (cursorSprites.empty()) GatherCursorSprites();
+    const CursorType needed = FindCursorTypeNeeded(m);
+
+    const Manager::FarmTileData* tile = m.hoveredData.get();
+    switch (alreadySetType) {
+        case CursorType::Empty:
+            break;
+        case CursorType::AxeExpand:
+            if (tile) paused = !(tile->purchasable && tile->locked);
+            break;
+        case CursorType::SickleHarvest:
+            if (tile) paused = !(tile->isPlanted && (tile->isHarvestable || tile->isProducable));
+            break;
+        default:
+            paused = true;
+            break;
+    }
+
+    if (needed == alreadySetType) return;
+    alreadySetType = needed;
+    selectedSpriteType = static_cast<int>(needed) - 1;
+    const auto& list = cursorSprites[static_cast<std::size_t>(selectedSpriteType)];
+    if (!list.empty()) ShowSprite(list.front());
+    if (!animatedRoutine.IsRunning()) animatedRoutine = StartRoutine(AnimatedCursor());
+}
+
+void CursorHandler::AnimationStep(float& timer) {
+    if (paused) return;
+    timer += kAnimationStep;
+    if (timer < kAnimationFrame) return;
+    timer = 0.0f;
+    ++usedSpriteIndex;
+    if (selectedSpriteType < 0 || selectedSpriteType >= static_cast<int>(cursorSprites.size())) return;
+    const auto& list = cursorSprites[static_cast<std::size_t>(selectedSpriteType)];
+    if (usedSpriteIndex >= static_cast<int>(list.size())) usedSpriteIndex = 0;
+    if (!list.empty()) ShowSprite(list[static_cast<std::size_t>(usedSpriteIndex)]);
+}
+
+engine::Routine CursorHandler::AnimatedCursor() {
+    float timer = 0.0f;
+    for (;;) {
+        co_await engine::Wait(kAnimationStep);
+        AnimationStep(timer);
+    }
+}
+
+void CursorHandler::CheckCursorSize(const Manager& m) {
+    const float strip = m.currentStripType == StripType::Horizontal ? 1.0f : 0.8f;
+    targetCursorScale = strip * m.baseCursorSize * (mouseDown ? kHeldFactor : 1.0f);
+}
+
+void CursorHandler::StepCursorScale(float dt) {
+    if (currentCursorScale == targetCursorScale) return;
+    scaleTimer += dt;
+    float speed = kShrinkSpeed;
+    if (scalingDown) {
+        if (scaleTimer < pauseBeforeCursorScale) return;
+        speed = kGrowSpeed;
+    }
+    const float step = speed * dt;
+    const float gap = targetCursorScale - currentCursorScale;
+    currentCursorScale = std::abs(gap) <= step ? targetCursorScale : currentCursorScale + (gap > 0 ? step : -step);
+    if (engine::SpriteRenderer* spr = cursorSpr.Get()) {
+        spr->transform().SetLocalScale(engine::Vec3(currentCursorScale, currentCursorScale, currentCursorScale));
+    }
+}
+
+std::pair<std::string, std::string> CursorHandler::CropNameKeys(std::string_view plantRecordName) {
+    std::string_view s = plantRecordName;
+    if (const auto u = s.find('_'); u != std::string_view::npos) s = s.substr(u + 1);
+    if (const auto u = s.find('_'); u != std::string_view::npos) s = s.substr(0, u);
+    const std::string lower = engine::ToLowerInvariant(s);
+    std::string key = TranslationKeys::CropName(plantRecordName);
+    if (lower.find("habanero") != std::string::npos) RemoveAll(key, "pepper");
+    return {std::move(key), lower.find("tree") != std::string::npos ? "label.tree" : ""};
 }
 
 void CursorHandler::ShowDetails(const std::shared_ptr<Manager::FarmTileData>& /*data*/) {}
 
 void CursorHandler::SetCursor(CursorType /*type*/, bool /*overrideSprite*/) {
+    engine::Log::Info("NoLongerUseThisFunction");
+}
+
+void CursorHandler::OverrideCursorSprite(CursorType /*type*/, bool /*enable*/) {
     engine::Log::Info("NoLongerUseThisFunction");
 }

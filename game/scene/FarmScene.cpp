@@ -431,8 +431,10 @@ void BuildServices(engine::Scene& scene, const FarmSceneOptions& options, const 
     auto& cursor = cursorOb.AddComponent<CursorHandler>();
     SceneObject& cursorSprite = cursorOb.CreateChild("Cursor");
     cursor.cursorSpr = Ref<engine::SpriteRenderer>(cursorSprite.AddComponent<engine::SpriteRenderer>());
-    cursor.cursorSpr->SetSprite(SpriteNamed("cursor"));
-    SceneObject& heldSprite = cursorOb.CreateChild("HeldItem");
+    cursor.baseCursor = SpriteNamed("cursor");
+    cursor.cursorSpr->SetSprite(cursor.baseCursor);
+    // The held icon rides on the pointer, so it shrinks and grows with it.
+    SceneObject& heldSprite = cursorSprite.CreateChild("HeldItem");
     cursor.heldSpr = Ref<engine::SpriteRenderer>(heldSprite.AddComponent<engine::SpriteRenderer>());
     scene.CreateObject("TutorialHandler").AddComponent<TutorialHandler>();
     scene.CreateObject("PondDetailManager").AddComponent<PondDetailManager>();

@@ -1,0 +1,220 @@
+// The game's own pointer on the tiny farm: its look from the game's modes, the tool looks'
+// animation, the shrink on a press and the regrowth after a release, and the crop name keys
+// of the hover panel.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/farm/FarmTileData.h"
+#include "game/interface/CursorHandler.h"
+#include "game/scene/FarmScene.h"
+#include "tests/game/TinyFarm.h"
+
+namespace {
+
+struct CursorFarm {
+    TinyFarm farm;
+    Manager& m;
+    CursorHandler& c;
+
+    CursorFarm() : m(farm.manager()), c(*CursorHandler::instance) {
+        farm.world().SetFrameSeconds(0.02);
+        farm.Step(2);
+    }
+};
+
+TEST(CursorHandler, TheFirstRuleThatHoldsChoosesTheLook) {
+    struct Case {
+        const char* what;
+        bool ui, sickle, axe, build, destroy, resize, move;
+        SideGrabbed side;
+        CursorType look;
+    };
+    const Case cases[] = {
+        {"nothing", false, false, false, false, false, false, false, SideGrabbed::None, CursorType::Base},
+        {"a shop button with the sickle on", true, true, false, false, false, false, false, SideGrabbed::None,
+         CursorType::Hovering},
+        {"sickle over axe", false, true, true, false, false, false, false, SideGrabbed::None, CursorType::SickleHarvest},
+        {"axe over build", false, false, true, true, false, false, false, SideGrabbed::None, CursorType::AxeExpand},
+        {"build over destruction", false, false, false, true, true, false, false, SideGrabbed::None,
+         CursorType::BuildMove},
+        {"destruction over a border", false, false, false, false, true, true, true, SideGrabbed::Top,
+         CursorType::Destruction},
+        {"resize Left", false, false, false, false, false, true, false, SideGrabbed::Left,
+         CursorType::ResizeHorizontal},
+        {"resize Right", false, false, false, false, false, true, false, SideGrabbed::Right,
+         CursorType::ResizeHorizontal},
+        {"resize Top", false, false, false, false, false, true, false, SideGrabbed::Top, CursorType::ResizeVertical},
+        {"resize Bottom", false, false, false, false, false, true, false, SideGrabbed::Bottom,
+         CursorType::ResizeVertical},
+        {"move and resize", false, false, false, false, false, true, true, SideGrabbed::Top, CursorType::Moving},
+        {"move only", false, false, false, false, false, false, true, SideGrabbed::None, CursorType::Moving},
+    };
+    CursorFarm f;
+    for (const Case& k : cases) {
+        f.c.hoveringUI = k.ui;
+        f.m.sickleTool = k.sickle;
+        f.m.axeTool = k.axe;
+        f.m.buildMode = k.build;
+        f.m.destructionMode = k.destroy;
+        f.m.mouseOverWindowBorder_Resize = k.resize;
+        f.m.mouseOverWindowBorder_Move = k.move;
+        f.m.resizeSideGrabbed = k.side;
+        EXPECT_EQ(f.c.FindCursorTypeNeeded(f.m), k.look) << k.what;
+    }
+}
+
+TEST(CursorHandler, TheSystemPointerHidesAndTheOwnOneShowsWithTheHeldIconOnIt) {
+    CursorFarm f;
+    EXPECT_FALSE(engine::Screen::cursorVisible());
+    ASSERT_TRUE(f.c.cursorSpr && f.c.heldSpr);
+    EXPECT_TRUE(f.c.cursorSpr->enabled());
+    EXPECT_EQ(f.c.heldSpr->object().parent(), &f.c.cursorSpr->object());
+    EXPECT_EQ(f.c.alreadySetType, CursorType::Base) << "chosen on the physics steps";
+}
+
+TEST(CursorHandler, AFrameLastsSevenStepsAndTheIndexCarriesOverALookChange) {
+    CursorFarm f;
+    CursorHandler& c = f.c;
+    const engine::SpritePtr a = SpriteNamed("cursor"), b = SpriteNamed("highlighter"), d = SpriteNamed("ui_emptyHand");
+    c.cursorSprites.assign(10, {a});
+    c.cursorSprites[9] = {a, b, d};  // the sickle's three frames
+    c.selectedSpriteType = 9;
+    c.usedSpriteIndex = 0;
+    c.paused = false;
+    float timer = 0.0f;
+    for (int i = 0; i < 6; ++i) c.AnimationStep(timer);
+    EXPECT_EQ(c.usedSpriteIndex, 0) << "six 0.04 s steps stay below 0.24 in single precision";
+    c.AnimationStep(timer);
+    EXPECT_EQ(c.usedSpriteIndex, 1);
+    EXPECT_EQ(c.cursorSpr->sprite(), b);
+
+    c.paused = true;
+    for (int i = 0; i < 20; ++i) c.AnimationStep(timer);
+    EXPECT_EQ(c.usedSpriteIndex, 1) << "paused holds the frame";
+
+    c.paused = false;
+    for (int i = 0; i < 7; ++i) c.AnimationStep(timer);
+    EXPECT_EQ(c.usedSpriteIndex, 2);
+    EXPECT_EQ(c.cursorSpr->sprite(), d);
+
+    c.cursorSprites[8] = {a, b};  // a two-frame look: index 3 is past its end
+    c.selectedSpriteType = 8;
+    for (int i = 0; i < 7; ++i) c.AnimationStep(timer);
+    EXPECT_EQ(c.usedSpriteIndex, 0);
+    EXPECT_EQ(c.cursorSpr->sprite(), a);
+}
+
+TEST(CursorHandler, ToolLooksAnimateOnlyWhereTheToolWouldAct) {
+    CursorFarm f;
+    auto tile = std::make_shared<Manager::FarmTileData>();
+    f.m.hoveredData = tile;
+    f.m.axeTool = true;
+    f.c.CheckCursorStuff(f.m);
+    ASSERT_EQ(f.c.alreadySetType, CursorType::AxeExpand);
+    struct Case {
+        bool locked, purchasable;
+        bool paused;
+    };
+    for (const Case& k : {Case{true, true, false}, Case{false, false, true}, Case{true, false, true}}) {
+        tile->locked = k.locked;
+        tile->purchasable = k.purchasable;
+        f.c.CheckCursorStuff(f.m);
+        EXPECT_EQ(f.c.paused, k.paused) << k.locked << k.purchasable;
+    }
+    f.m.hoveredData.reset();
+    f.c.paused = false;
+    f.c.CheckCursorStuff(f.m);
+    EXPECT_FALSE(f.c.paused) << "no hovered cell keeps the flag";
+
+    f.m.axeTool = false;
+    f.m.sickleTool = true;
+    f.m.hoveredData = tile;
+    f.c.CheckCursorStuff(f.m);
+    ASSERT_EQ(f.c.alreadySetType, CursorType::SickleHarvest);
+    struct Crop {
+        bool planted, harvestable, producable;
+        bool paused;
+    };
+    for (const Crop& k : {Crop{true, true, false, false}, Crop{true, false, true, false}, Crop{true, false, false, true},
+                          Crop{false, true, true, true}}) {
+        tile->isPlanted = k.planted;
+        tile->isHarvestable = k.harvestable;
+        tile->isProducable = k.producable;
+        f.c.CheckCursorStuff(f.m);
+        EXPECT_EQ(f.c.paused, k.paused) << k.planted << k.harvestable << k.producable;
+    }
+    f.m.sickleTool = false;
+    f.m.buildMode = true;
+    f.c.CheckCursorStuff(f.m);
+    f.c.CheckCursorStuff(f.m);
+    EXPECT_TRUE(f.c.paused) << "the build look shows its first sprite only";
+}
+
+TEST(CursorHandler, APressShrinksSlowlyAndAReleaseGrowsBackQuicklyAfterAPause) {
+    CursorFarm f;
+    CursorHandler& c = f.c;
+    f.m.baseCursorSize = 0.75f;
+    f.m.currentStripType = StripType::Horizontal;
+    c.mouseDown = true;
+    c.CheckCursorSize(f.m);
+    EXPECT_FLOAT_EQ(c.targetCursorScale, 0.75f * 0.84f);
+    c.scalingDown = false;
+    c.StepCursorScale(0.02f);
+    EXPECT_FLOAT_EQ(c.currentCursorScale, 0.70f) << "2.5 a second";
+
+    c.mouseDown = false;
+    c.CheckCursorSize(f.m);
+    c.scalingDown = true;
+    c.scaleTimer = 0.0f;
+    c.StepCursorScale(0.02f);
+    EXPECT_FLOAT_EQ(c.currentCursorScale, 0.70f) << "waits 0.03 s after the release";
+    c.StepCursorScale(0.02f);
+    EXPECT_EQ(c.currentCursorScale, 0.75f) << "35 a second lands on the target exactly";
+    EXPECT_EQ(c.cursorSpr->transform().localScale().x, 0.75f);
+
+    c.mouseDown = true;
+    c.CheckCursorSize(f.m);
+    c.scalingDown = false;
+    for (int i = 0; i < 3; ++i) c.StepCursorScale(0.02f);
+    EXPECT_EQ(c.currentCursorScale, c.targetCursorScale) << "the shrink lands exactly too";
+
+    f.m.currentStripType = StripType::Vertical;
+    c.CheckCursorSize(f.m);
+    EXPECT_FLOAT_EQ(c.targetCursorScale, 0.8f * 0.75f * 0.84f);
+}
+
+TEST(CursorHandler, TheLeftButtonPressedOnTheFarmShrinksThePointer) {
+    CursorFarm f;
+    f.m.baseCursorSize = 0.75f;
+    engine::Input::QueueMouseButton(0, true);
+    f.farm.Step(2);
+    EXPECT_TRUE(f.c.mouseDown);
+    EXPECT_LT(f.c.cursorSpr->transform().localScale().x, 0.75f);
+    engine::Input::QueueMouseButton(0, false);
+    f.farm.Step(10);
+    EXPECT_FALSE(f.c.mouseDown);
+    EXPECT_EQ(f.c.cursorSpr->transform().localScale().x, 0.75f);
+}
+
+TEST(CursorHandler, CropNameKeys) {
+    struct Case {
+        const char* record;
+        const char* base;
+        const char* second;
+    };
+    for (const Case& k : {Case{"Seed_Tomato", "item.tomato", ""}, Case{"Tree_Apple Tree_x", "item.apple", "label.tree"},
+                          Case{"Seed_Habanero Pepper", "item.habanero", ""}, Case{"Seed_Coffee", "item.coffeebean", ""},
+                          Case{"Pumpkin", "item.pumpkin", ""}}) {
+        const auto [base, second] = CursorHandler::CropNameKeys(k.record);
+        EXPECT_EQ(base, k.base) << k.record;
+        EXPECT_EQ(second, k.second) << k.record;
+    }
+}
+
+}  // namespace
