@@ -10,8 +10,12 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/text/RichText.h"
+#include "engine/ui/RectTransform.h"
 #include "game/farm/FarmTileData.h"
+#include "game/interface/LanguageHandler.h"
 #include "game/interface/TranslationKeys.h"
+#include "game/shared/PlantData.h"
 
 using engine::Input;
 
@@ -27,6 +31,17 @@ bool Released() { return Input::GetMouseButtonUp(kLeftButton) || Input::GetMouse
 
 void RemoveAll(std::string& s, std::string_view what) {
     for (auto at = s.find(what); at != std::string::npos; at = s.find(what)) s.erase(at, what.size());
+}
+
+std::string Tr(std::string_view key) {
+    const LanguageHandler* language = LanguageHandler::Instance();
+    return language ? language->GetTranslation(key) : std::string(key);
+}
+
+bool Shown(const engine::RichText* line) { return line && line->object().activeSelf(); }
+
+float HeightOf(const engine::RichText& line) {
+    return static_cast<const engine::RectTransform&>(line.transform()).sizeDelta().y;
 }
 
 }  // namespace
@@ -175,6 +190,52 @@ std::pair<std::string, std::string> CursorHandler::CropNameKeys(std::string_view
     std::string key = TranslationKeys::CropName(plantRecordName);
     if (lower.find("habanero") != std::string::npos) RemoveAll(key, "pepper");
     return {std::move(key), lower.find("tree") != std::string::npos ? "label.tree" : ""};
+}
+
+std::string CursorHandler::ShowGrowthStage(const Manager::FarmTileData& data) {
+    if (!data.isPlanted) return Tr("ui.inworld.waitingplant");
+    const PlantData* crop = data.cropData;
+    if (data.isHarvestable) {
+        const bool recharging = crop && crop->producer && !data.isProducable &&
+                                data.produceTime / crop->produceTimeInSeconds < 1.0f;
+        if (!recharging) return Tr("ui.inworld.harvest");
+        return Tr(data.isWatered ? "ui.inworld.producing" : "ui.inworld.water");
+    }
+    return Tr(data.isWatered ? "ui.inworld.growing" : "ui.inworld.water");
+}
+
+std::string CursorHandler::ShowGrowthTimeLeft(const Manager::FarmTileData* data, float& currentSeconds) {
+    currentSeconds = 0.0f;
+    if (!data || !data->cropData) return "";
+    const PlantData& crop = *data->cropData;
+    const bool recharging = data->isHarvestable && crop.producer && !data->isProducable;
+    const float total = recharging ? crop.produceTimeInSeconds : crop.growthTimeInSeconds;
+    const float elapsed = recharging ? data->produceTime : data->growthAmount;
+    currentSeconds = std::ceil(total - elapsed);
+    return Manager::TimeFromSeconds(currentSeconds);
+}
+
+void CursorHandler::MoneyChangeColor() {
+    if (details.size() < 2 || !details[1]) return;
+    const Manager* m = Manager::Find();
+    const int gold = m ? m->GoldCurrency() : 0;
+    details[1]->SetColor(gold < purchasePrice ? kCannotAfford : kCanAfford);
+}
+
+void CursorHandler::SortDetailTexts() {
+    float total = 50.0f;
+    for (const auto& line : details) {
+        if (Shown(line.Get())) total += HeightOf(*line) + 10.0f;
+    }
+    if (engine::RectTransform* back = resizableBackground.Get()) {
+        back->SetSizeDelta(engine::Vec2(back->sizeDelta().x, total));
+    }
+    float y = total - 25.0f;
+    for (const auto& line : details) {
+        if (!Shown(line.Get())) continue;
+        y -= HeightOf(*line) + 10.0f;
+        static_cast<engine::RectTransform&>(line->transform()).SetAnchoredPosition(engine::Vec2(0.0f, y));
+    }
 }
 
 void CursorHandler::ShowDetails(const std::shared_ptr<Manager::FarmTileData>& /*data*/) {}

@@ -11,11 +11,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/math/Color.h"
 #include "engine/render/Sprite.h"
 #include "game/farm/Manager.h"
 #include "game/shared/CursorType.h"
 
 namespace engine {
+class RectTransform;
+class RichText;
 class SpriteRenderer;
 }
 
@@ -87,6 +90,24 @@ public:
     // The two translation keys of a crop's name from its plant record's name: the item key and
     // "label.tree" for trees (else empty).
     static std::pair<std::string, std::string> CropNameKeys(std::string_view plantRecordName);
+
+    // The panel's lines in hierarchy order: 0 name, 1 stage or price, 2 time left, 3 regrowths,
+    // 4 produce runs, 5 fertiliser, 6 tree tap. Missing lines are skipped.
+    std::vector<engine::Ref<engine::RichText>> details;
+    engine::Ref<engine::RectTransform> resizableBackground;
+    int purchasePrice = 0;
+
+    static constexpr engine::Color kCannotAfford{1.0f, 0.0f, 0.0f, 1.0f};
+    static constexpr engine::Color kCanAfford{1.0f, 0.942f, 0.618f, 1.0f};
+
+    // The stage line of a cell: waiting for a seed, growing or needing water, producing, ready.
+    static std::string ShowGrowthStage(const Manager::FarmTileData& data);
+    // The time-left text and the whole seconds left (0 and empty without a cell or crop).
+    static std::string ShowGrowthTimeLeft(const Manager::FarmTileData* data, float& currentSeconds);
+    // The price line red while the player cannot pay for the land, light otherwise.
+    void MoneyChangeColor();
+    // The background's height from the shown lines, and the lines stacked down from its top.
+    void SortDetailTexts();
 
     // Fills and places the hover detail panel for a farm cell, or hides it for none. Built with
     // the detail panel.

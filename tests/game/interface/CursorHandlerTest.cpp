@@ -12,6 +12,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/farm/FarmTileData.h"
 #include "game/interface/CursorHandler.h"
+#include "game/interface/LanguageHandler.h"
+#include "game/shared/PlantData.h"
+#include "engine/text/RichText.h"
+#include "engine/ui/RectTransform.h"
 #include "game/scene/FarmScene.h"
 #include "tests/game/TinyFarm.h"
 
@@ -215,6 +219,90 @@ TEST(CursorHandler, CropNameKeys) {
         EXPECT_EQ(base, k.base) << k.record;
         EXPECT_EQ(second, k.second) << k.record;
     }
+}
+
+std::string Tr(const char* key) { return LanguageHandler::Instance()->GetTranslation(key); }
+
+TEST(CursorHandler, TheStageAndTimeLeftOfACell) {
+    CursorFarm f;
+    PlantData plant;
+    plant.growthTimeInSeconds = 100.0f;
+    plant.produceTimeInSeconds = 40.0f;
+    struct Case {
+        const char* what;
+        bool planted, harvestable, producable, watered, producer;
+        float growth, produce;
+        const char* stage;
+        float seconds;
+    };
+    const Case cases[] = {
+        {"empty soil", false, false, false, false, false, 0, 0, "ui.inworld.waitingplant", 100},
+        {"growing, watered", true, false, false, true, false, 10.5f, 0, "ui.inworld.growing", 90},
+        {"growing, dry", true, false, false, false, false, 10, 0, "ui.inworld.water", 90},
+        {"ripe", true, true, false, false, false, 100, 0, "ui.inworld.harvest", 0},
+        {"a producer recharging, watered", true, true, false, true, true, 100, 30.2f, "ui.inworld.producing", 10},
+        {"a producer recharging, dry", true, true, false, false, true, 100, 10, "ui.inworld.water", 30},
+        {"a producer full", true, true, false, false, true, 100, 40, "ui.inworld.harvest", 0},
+        {"a producer ready", true, true, true, false, true, 100, 0, "ui.inworld.harvest", 0},
+    };
+    for (const Case& k : cases) {
+        Manager::FarmTileData tile;
+        plant.producer = k.producer;
+        tile.cropData = &plant;
+        tile.isPlanted = k.planted;
+        tile.isHarvestable = k.harvestable;
+        tile.isProducable = k.producable;
+        tile.isWatered = k.watered;
+        tile.growthAmount = k.growth;
+        tile.produceTime = k.produce;
+        EXPECT_EQ(CursorHandler::ShowGrowthStage(tile), Tr(k.stage)) << k.what;
+        float seconds = -1.0f;
+        EXPECT_EQ(CursorHandler::ShowGrowthTimeLeft(&tile, seconds), Manager::TimeFromSeconds(k.seconds)) << k.what;
+        EXPECT_EQ(seconds, k.seconds) << k.what;
+    }
+    float seconds = -1.0f;
+    EXPECT_EQ(CursorHandler::ShowGrowthTimeLeft(nullptr, seconds), "");
+    EXPECT_EQ(seconds, 0.0f);
+    Manager::FarmTileData bare;
+    EXPECT_EQ(CursorHandler::ShowGrowthTimeLeft(&bare, seconds), "") << "no crop";
+}
+
+TEST(CursorHandler, TheShownLinesStackDownFromThePanelsTop) {
+    CursorFarm f;
+    engine::SceneObject& panel = *f.farm.scene().FindRoot("Canvas");
+    CursorHandler& c = f.c;
+    c.resizableBackground = engine::Ref<engine::RectTransform>(&UiRect(panel, "Back", {0, 0}, {320, 10}));
+    c.details.clear();
+    const float heights[] = {40, 30, 30, 20};
+    for (int i = 0; i < 4; ++i) {
+        engine::RichText& line = UiText(panel, "Line" + std::to_string(i), {5, 5}, {300, heights[i]}, 20,
+                                        engine::Color::white());
+        c.details.emplace_back(&line);
+    }
+    c.details.emplace_back();  // a missing line is skipped
+    c.details[2]->object().SetActive(false);
+    c.SortDetailTexts();
+    // S = 50 + (40 + 10) + (30 + 10) + (20 + 10) = 170; the first line at 170 - 25 - 50.
+    EXPECT_EQ(c.resizableBackground->sizeDelta(), engine::Vec2(320, 170));
+    auto at = [&](int i) { return static_cast<engine::RectTransform&>(c.details[i]->transform()).anchoredPosition(); };
+    EXPECT_EQ(at(0), engine::Vec2(0, 95));
+    EXPECT_EQ(at(1), engine::Vec2(0, 55));
+    EXPECT_EQ(at(2), engine::Vec2(5, 5)) << "a hidden line stays put";
+    EXPECT_EQ(at(3), engine::Vec2(0, 25));
+}
+
+TEST(CursorHandler, ThePriceIsRedUntilThePlayerCanPay) {
+    CursorFarm f;
+    engine::SceneObject& canvas = *f.farm.scene().FindRoot("Canvas");
+    f.c.details = {engine::Ref<engine::RichText>(), engine::Ref<engine::RichText>(&UiText(canvas, "Price", {0, 0}, {100, 30},
+                                                                                        20, engine::Color::white()))};
+    f.c.purchasePrice = 7;
+    f.m.SetGoldCurrency(6);
+    f.c.MoneyChangeColor();
+    EXPECT_EQ(f.c.details[1]->color(), CursorHandler::kCannotAfford);
+    f.m.SetGoldCurrency(7);
+    f.c.MoneyChangeColor();
+    EXPECT_EQ(f.c.details[1]->color(), CursorHandler::kCanAfford);
 }
 
 }  // namespace
