@@ -238,6 +238,23 @@ void CursorHandler::SortDetailTexts() {
     }
 }
 
+void CursorHandler::PlacePanel(engine::RectTransform& panel, bool above) {
+    const engine::Vec2 edge(0.5f, above ? 0.0f : 1.0f);
+    panel.SetPivot(edge);
+    panel.SetLocalPosition(engine::Vec3(0.0f, above ? 185.0f : -185.0f, 0.0f));
+    const engine::Vec2 places[2] = {above ? engine::Vec2(0.0f, -42.34f) : engine::Vec2(0.0f, 30.5f),
+                                    above ? engine::Vec2(0.0f, -36.34f) : engine::Vec2(0.0f, 36.5f)};
+    for (int piece = 0; piece < 2; ++piece) {
+        const int index = piece * 2;
+        if (index >= panel.childCount()) break;
+        auto* rect = dynamic_cast<engine::RectTransform*>(&panel.GetChild(index));
+        if (!rect) continue;
+        rect->SetAnchors(edge, edge);
+        rect->SetLocalScale(engine::Vec3(1.0f, above ? -1.0f : 1.0f, 1.0f));
+        rect->SetAnchoredPosition(places[piece]);
+    }
+}
+
 void CursorHandler::ShowDetails(const std::shared_ptr<Manager::FarmTileData>& /*data*/) {}
 
 void CursorHandler::SetCursor(CursorType /*type*/, bool /*overrideSprite*/) {

@@ -109,6 +109,12 @@ public:
     // The background's height from the shown lines, and the lines stacked down from its top.
     void SortDetailTexts();
 
+    // The panel goes above its cell when the cell is in the lower half of the view and low on
+    // the farm; otherwise below.
+    static bool PanelAbove(float viewportY, float worldY) { return viewportY < 0.5f && worldY < 12.0f; }
+    // Pivot, offset and the two edge pieces (children 0 and 2, flipped above) of the panel.
+    static void PlacePanel(engine::RectTransform& panel, bool above);
+
     // Fills and places the hover detail panel for a farm cell, or hides it for none. Built with
     // the detail panel.
     virtual void ShowDetails(const std::shared_ptr<Manager::FarmTileData>& data);

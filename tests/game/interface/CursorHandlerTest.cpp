@@ -305,4 +305,39 @@ TEST(CursorHandler, ThePriceIsRedUntilThePlayerCanPay) {
     EXPECT_EQ(f.c.details[1]->color(), CursorHandler::kCanAfford);
 }
 
+TEST(CursorHandler, ThePanelSitsAboveLowCellsWithItsEdgePiecesFlipped) {
+    struct Side {
+        float viewportY, worldY;
+        bool above;
+    };
+    for (const Side& k : {Side{0.3f, 5, true}, Side{0.3f, 12, false}, Side{0.5f, 5, false}, Side{0.8f, 3, false}}) {
+        EXPECT_EQ(CursorHandler::PanelAbove(k.viewportY, k.worldY), k.above) << k.viewportY << " " << k.worldY;
+    }
+
+    CursorFarm f;
+    engine::RectTransform& panel = UiRect(*f.farm.scene().FindRoot("Canvas"), "Panel", {0, 0}, {300, 200});
+    engine::RectTransform& first = UiRect(panel.object(), "EdgeA", {0, 0}, {20, 20});
+    UiRect(panel.object(), "Background", {0, 0}, {300, 200});
+    engine::RectTransform& second = UiRect(panel.object(), "EdgeB", {0, 0}, {20, 20});
+    struct Place {
+        bool above;
+        engine::Vec2 pivot;
+        float y, flip;
+        engine::Vec2 a, b;
+    };
+    for (const Place& k : {Place{true, {0.5f, 0}, 185, -1, {0, -42.34f}, {0, -36.34f}},
+                           Place{false, {0.5f, 1}, -185, 1, {0, 30.5f}, {0, 36.5f}}}) {
+        CursorHandler::PlacePanel(panel, k.above);
+        EXPECT_EQ(panel.pivot(), k.pivot) << k.above;
+        EXPECT_EQ(panel.localPosition(), engine::Vec3(0, k.y, 0)) << k.above;
+        for (engine::RectTransform* edge : {&first, &second}) {
+            EXPECT_EQ(edge->anchorMin(), engine::Vec2(0.5f, k.pivot.y));
+            EXPECT_EQ(edge->anchorMax(), engine::Vec2(0.5f, k.pivot.y));
+            EXPECT_EQ(edge->localScale(), engine::Vec3(1, k.flip, 1)) << k.above;
+        }
+        EXPECT_EQ(first.anchoredPosition(), k.a) << k.above;
+        EXPECT_EQ(second.anchoredPosition(), k.b) << k.above;
+    }
+}
+
 }  // namespace
