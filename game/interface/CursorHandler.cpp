@@ -9,11 +9,16 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Tilemap.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/RectTransform.h"
 #include "game/farm/FarmTileData.h"
 #include "game/interface/LanguageHandler.h"
+#include "game/interface/Translator.h"
+#include "game/shared/BuildingData.h"
+#include "game/shared/Item.h"
 #include "game/interface/TranslationKeys.h"
 #include "game/shared/PlantData.h"
 
@@ -49,6 +54,8 @@ float HeightOf(const engine::RichText& line) {
 void CursorHandler::OnCreated() {
     instance = engine::Ref<CursorHandler>(this);
     SetCursor(CursorType::Empty, false);
+    RegisterOperation("MoneyChangeColor", &CursorHandler::MoneyChangeColor);
+    if (textParent) FindDetailTexts();
 }
 
 void CursorHandler::OnSceneStart() { engine::Screen::SetCursorVisible(false); }
@@ -255,7 +262,125 @@ void CursorHandler::PlacePanel(engine::RectTransform& panel, bool above) {
     }
 }
 
-void CursorHandler::ShowDetails(const std::shared_ptr<Manager::FarmTileData>& /*data*/) {}
+void CursorHandler::FindDetailTexts() {
+    details.clear();
+    engine::SceneObject* canvas = textParent.Get();
+    engine::SceneObject* panel = canvas ? canvas->FirstChild() : nullptr;
+    if (!panel) return;
+    for (engine::RichText* t : panel->GetComponentsInChildren<engine::RichText>(true)) details.emplace_back(t);
+    SortDetailTexts();
+}
+
+engine::RichText* CursorHandler::Line(int index) const {
+    return index < static_cast<int>(details.size()) ? details[static_cast<std::size_t>(index)].Get() : nullptr;
+}
+
+void CursorHandler::ShowLine(int index, bool shown) {
+    if (engine::RichText* line = Line(index)) line->object().SetActive(shown);
+}
+
+void CursorHandler::HideDetails() {
+    showDetails = false;
+    if (engine::SceneObject* canvas = textParent.Get()) canvas->SetActive(false);
+    if (IsInvoking("MoneyChangeColor")) CancelInvoke("MoneyChangeColor");
+}
+
+std::string CursorHandler::FertiliserText(const Manager::FarmTileData& data) {
+    const BuildingData* layer = data.fertilizerData ? data.fertilizerData->data : nullptr;
+    const Item* fertiliser = layer ? layer->linkedItem.get() : nullptr;
+    const FertilizerType type = fertiliser ? fertiliser->fertilizerType : FertilizerType::none;
+    const char* strength = type == FertilizerType::highQuality     ? "2x"
+                           : type == FertilizerType::mediumQuality ? "1.5x"
+                                                                   : "1.16x";
+    return Tr("cursor.hover.fertilized") + " " + strength;
+}
+
+void CursorHandler::ShowDetails(const std::shared_ptr<Manager::FarmTileData>& data) {
+    Manager* m = Manager::Find();
+    const bool axe = m && m->axeTool;
+    if (!data || Input::GetMouseButton(kMiddleButton) || (data->locked && !(data->purchasable && axe)) ||
+        (!data->cropData && !data->isFertilized) || (m && m->holdingAnimalOrGuy)) {
+        HideDetails();
+        return;
+    }
+    engine::SceneObject* canvas = textParent.Get();
+    if (!m || !canvas) return;
+
+    // The panel floats over the centre of the cell under the pointer.
+    engine::Vec3 centre = m->mousePos;
+    if (const engine::Tilemap* map = m->farmTilemap.Get()) {
+        const engine::Vec3i cell = map->WorldToCell(m->mousePos);
+        centre = engine::Vec3(static_cast<float>(cell.x) + 0.5f, static_cast<float>(cell.y) + 0.5f, m->mousePos.z);
+    }
+    canvas->transform().SetPosition(centre);
+    showDetails = true;
+
+    if (engine::SceneObject* panelOb = canvas->FirstChild()) {
+        const engine::Camera* camera = engine::Camera::Main();
+        const float viewportY = camera ? camera->WorldToViewportPoint(centre).y : 1.0f;
+        if (auto* panel = dynamic_cast<engine::RectTransform*>(&panelOb->transform())) {
+            PlacePanel(*panel, PanelAbove(viewportY, centre.y));
+        }
+    }
+
+    if (data->locked && data->purchasable) {
+        continueData.reset();
+        if (engine::RichText* name = Line(0)) {
+            name->SetText(Tr("ui.inworld.purchaseland"));
+            name->object().SetActive(true);
+        }
+        purchasePrice = m->GetLandPurchasePrice();
+        if (engine::RichText* price = Line(1)) {
+            price->SetText(std::to_string(purchasePrice) + " <sprite name=Money>");
+            price->object().SetActive(true);
+        }
+        if (!IsInvoking("MoneyChangeColor")) InvokeRepeating("MoneyChangeColor", 0.0f, 0.02f);
+        if (engine::RichText* time = Line(2)) time->SetText("");
+        for (int i = 2; i <= 6; ++i) ShowLine(i, false);
+    } else {
+        if (IsInvoking("MoneyChangeColor")) CancelInvoke("MoneyChangeColor");
+        continueData = data;
+        const PlantData* crop = data->cropData;
+        if (engine::RichText* name = Line(0); name && crop) {
+            Translator* binding = name->object().GetComponent<Translator>();
+            if (!binding) binding = &name->object().AddComponent<Translator>();
+            auto [base, second] = CropNameKeys(crop->name);
+            binding->storeBaseKey = std::move(base);
+            binding->partTwoKey = std::move(second);
+            binding->ReloadKey();
+            name->object().SetActive(true);
+        }
+        if (engine::RichText* stage = Line(1)) {
+            stage->SetText(ShowGrowthStage(*data));
+            stage->SetColor(m->ui_shadowColor);
+            stage->object().SetActive(true);
+        }
+        if (data->isPlanted) {
+            float seconds = 0.0f;
+            const std::string left = ShowGrowthTimeLeft(data.get(), seconds);
+            if (engine::RichText* time = Line(2)) time->SetText(left);
+            ShowLine(2, seconds > 0.0f);
+            if (crop) {
+                if (engine::RichText* regrow = Line(3)) {
+                    regrow->SetText(Tr("ui.journal.regrowths") + std::to_string(data->regrowthsLeft));
+                }
+                ShowLine(3, data->regrowthsLeft > 0);
+                if (engine::RichText* runs = Line(4)) {
+                    runs->SetText(Tr("cursor.hover.produces") + " " + std::to_string(crop->produceAmount));
+                }
+                ShowLine(4, !crop->infiniteRegrow && crop->producer && crop->produceAmount > 0);
+            }
+            if (engine::RichText* fert = Line(5); fert && data->isFertilized) fert->SetText(FertiliserText(*data));
+            ShowLine(5, data->isFertilized);
+            // The tree tap line comes with the tap's fill.
+            ShowLine(6, false);
+        } else {
+            for (int i = 2; i <= 6; ++i) ShowLine(i, false);
+        }
+        canvas->SetActive(true);
+    }
+    SortDetailTexts();
+}
 
 void CursorHandler::SetCursor(CursorType /*type*/, bool /*overrideSprite*/) {
     engine::Log::Info("NoLongerUseThisFunction");

@@ -94,6 +94,12 @@ public:
     // The panel's lines in hierarchy order: 0 name, 1 stage or price, 2 time left, 3 regrowths,
     // 4 produce runs, 5 fertiliser, 6 tree tap. Missing lines are skipped.
     std::vector<engine::Ref<engine::RichText>> details;
+    // The detail canvas; its first child is the panel holding the lines.
+    engine::Ref<engine::SceneObject> textParent;
+    bool showDetails = false;
+    // The cell the refresh follows.
+    std::shared_ptr<Manager::FarmTileData> continueData;
+    bool continuingGrowth = false;
     engine::Ref<engine::RectTransform> resizableBackground;
     int purchasePrice = 0;
 
@@ -109,6 +115,11 @@ public:
     // The background's height from the shown lines, and the lines stacked down from its top.
     void SortDetailTexts();
 
+    // The lines: every text under the canvas's first child, hidden ones too, in hierarchy order.
+    void FindDetailTexts();
+    // The fertiliser line: its label and the strength of the cell's fertiliser.
+    static std::string FertiliserText(const Manager::FarmTileData& data);
+
     // The panel goes above its cell when the cell is in the lower half of the view and low on
     // the farm; otherwise below.
     static bool PanelAbove(float viewportY, float worldY) { return viewportY < 0.5f && worldY < 12.0f; }
@@ -123,6 +134,9 @@ public:
     void OverrideCursorSprite(CursorType type, bool enable);
 
 private:
+    void HideDetails();
+    void ShowLine(int index, bool shown);
+    engine::RichText* Line(int index) const;
     void GatherCursorSprites();
     void ShowSprite(const engine::SpritePtr& sprite);
     engine::Routine AnimatedCursor();

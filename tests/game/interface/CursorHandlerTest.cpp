@@ -13,6 +13,7 @@
 #include "game/farm/FarmTileData.h"
 #include "game/interface/CursorHandler.h"
 #include "game/interface/LanguageHandler.h"
+#include "game/interface/Translator.h"
 #include "game/shared/PlantData.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/RectTransform.h"
@@ -338,6 +339,68 @@ TEST(CursorHandler, ThePanelSitsAboveLowCellsWithItsEdgePiecesFlipped) {
         EXPECT_EQ(first.anchoredPosition(), k.a) << k.above;
         EXPECT_EQ(second.anchoredPosition(), k.b) << k.above;
     }
+}
+
+// A detail canvas of the test's own: the panel with its background and seven lines.
+engine::SceneObject& DetailCanvas(CursorFarm& f) {
+    engine::SceneObject& canvas = f.farm.scene().CreateObject<engine::RectTransform>("TestCursorCanvas");
+    engine::RectTransform& panel = UiRect(canvas, "Panel", {0, 0}, {300, 200});
+    UiRect(panel.object(), "EdgeA", {0, 0}, {20, 20});
+    f.c.resizableBackground = engine::Ref<engine::RectTransform>(&UiRect(panel.object(), "Background", {0, 0}, {300, 200}));
+    UiRect(panel.object(), "EdgeB", {0, 0}, {20, 20});
+    for (int i = 0; i < 7; ++i) UiText(panel.object(), "Line" + std::to_string(i), {0, 0}, {280, 30}, 20, engine::Color::white());
+    f.c.textParent = engine::Ref<engine::SceneObject>(&canvas);
+    f.c.FindDetailTexts();
+    return canvas;
+}
+
+TEST(CursorHandler, ThePanelTellsAPlantedCropOrTheLandsPriceOrHides) {
+    CursorFarm f;
+    engine::SceneObject& canvas = DetailCanvas(f);
+    CursorHandler& c = f.c;
+    ASSERT_EQ(c.details.size(), 7u);
+    auto shown = [&](int i) { return c.details[i]->object().activeSelf(); };
+
+    PlantData tomato;
+    tomato.name = "Seed_Tomato";
+    tomato.growthTimeInSeconds = 100.0f;
+    auto tile = std::make_shared<Manager::FarmTileData>();
+    tile->cropData = &tomato;
+    tile->isPlanted = true;
+    tile->isWatered = true;
+    tile->growthAmount = 10.0f;
+    tile->regrowthsLeft = 2;
+    c.ShowDetails(tile);
+    EXPECT_TRUE(c.showDetails);
+    EXPECT_TRUE(canvas.activeSelf());
+    const Translator* name = c.details[0]->object().GetComponent<Translator>();
+    ASSERT_NE(name, nullptr) << "the name line gets a binding";
+    EXPECT_EQ(name->storeBaseKey, "item.tomato");
+    EXPECT_EQ(c.details[1]->text(), Tr("ui.inworld.growing"));
+    EXPECT_TRUE(shown(2));
+    EXPECT_EQ(c.details[2]->text(), Manager::TimeFromSeconds(90));
+    EXPECT_TRUE(shown(3));
+    EXPECT_EQ(c.details[3]->text(), Tr("ui.journal.regrowths") + "2") << "the first fill has no space";
+    EXPECT_FALSE(shown(4)) << "not a producer";
+    EXPECT_FALSE(shown(5));
+    EXPECT_FALSE(shown(6));
+    EXPECT_EQ(c.continueData, tile);
+
+    auto land = std::make_shared<Manager::FarmTileData>();
+    land->locked = true;
+    land->purchasable = true;
+    c.ShowDetails(land);
+    EXPECT_FALSE(c.showDetails) << "land for sale shows only with the axe";
+    EXPECT_FALSE(canvas.activeSelf());
+
+
+    c.ShowDetails(nullptr);
+    EXPECT_FALSE(c.showDetails);
+    EXPECT_FALSE(canvas.activeSelf());
+    EXPECT_FALSE(c.IsInvoking("MoneyChangeColor"));
+    Manager::FarmTileData bare;
+    c.ShowDetails(std::make_shared<Manager::FarmTileData>(bare));
+    EXPECT_FALSE(c.showDetails) << "no crop and no fertiliser";
 }
 
 }  // namespace
