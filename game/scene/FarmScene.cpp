@@ -53,6 +53,7 @@
 #include "game/interface/CursorHandler.h"
 #include "game/interface/FontManager.h"
 #include "game/interface/Journal.h"
+#include "game/scene/JournalScene.h"
 #include "game/interface/LanguageHandler.h"
 #include "game/interface/OverFlag.h"
 #include "game/interface/Translator.h"
@@ -598,6 +599,10 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
 
     // ---- the main menu, its save slots, the pause panel, the splash and the cloud transition.
     BuildMainMenuScene(scene, m);
+
+    // ---- journal window: its tabs and pages inside the journal panel.
+    BuildJournalWindow(scene, m);
+    // ---- end journal window
 
     // ---- the HUD's fade group, the store, the tools' highlight, the side bar's pin, the
     // battery logger, the text effects and the layout pieces.
