@@ -17,6 +17,7 @@
 #include "game/farm/Manager.h"
 #include "game/interface/ButtonHover.h"
 #include "game/interface/Journal.h"
+#include "game/interface/JournalPageClip.h"
 #include "game/interface/Translator.h"
 #include "game/save/SaveManager.h"
 #include "game/scene/FarmScene.h"
@@ -82,6 +83,15 @@ Page MakePage(SceneObject& window, const char* name, Vec2 viewportAt, Manager& m
     bar.onValueChanged.AddPersistentListener(m, "ScrollMenu");
     p.bar = &bar;
     return p;
+}
+
+// The band of tile middles a page shows, in its viewport's units: clear of the tabs above and
+// of the window's lower edge.
+void Clip(SceneObject& viewport, engine::Transform& content, float top, float bottom) {
+    auto& clip = viewport.AddComponent<JournalPageClip>();
+    clip.content = Ref<engine::Transform>(content);
+    clip.top = top;
+    clip.bottom = bottom;
 }
 
 Journal::JournalTab TabFor(Journal::tabNames name, SceneObject& tab, const Page& page) {
@@ -162,6 +172,7 @@ void PlantPage(Journal& journal, const Page& page) {
     slider.SetFillRect(&fillRect);
     journal.progressSlider = Ref<engine::Slider>(slider);
     journal.blankPlant = SpriteNamed("journal_blankPlant");
+    Clip(*page.viewport, *page.content, 300.0f, -280.0f);
 }
 
 void WorkerPage(engine::Scene& scene, Journal& journal, const Page& page) {
@@ -186,6 +197,7 @@ void WorkerPage(engine::Scene& scene, Journal& journal, const Page& page) {
     journal.guySideDetails = Details(*page.page, "WorkerDetail");
     journal.guyNameDisplay = Ref<Translator>(journal.guySideDetails[0]->object().AddComponent<Translator>());
     journal.guyNameDisplay->ignore = true;
+    Clip(*page.viewport, *page.content, 300.0f, -280.0f);
 }
 
 void AchievementPage(Journal& journal, const Page& page, SceneObject* oldWindow) {
@@ -198,6 +210,7 @@ void AchievementPage(Journal& journal, const Page& page, SceneObject* oldWindow)
         engine::Image& highlight = Picture(holder, "Highlight", Vec2(0.0f, 0.0f), Vec2(140.0f, 140.0f), "journal_highlight");
         highlight.SetRaycastTarget(false);
         journal.background = Ref<RectTransform>(RectOf(highlight));
+        Clip(*page.viewport, holder.transform(), 260.0f, -260.0f);
     }
     if (oldWindow) {
         if (SceneObject* overall = oldWindow->FindChild("AchievementProgress")) {
@@ -207,19 +220,19 @@ void AchievementPage(Journal& journal, const Page& page, SceneObject* oldWindow)
     }
 }
 
-Page StatsPage(SceneObject& window, SceneObject* oldWindow, Manager& m) {
+Page StatsPage(Journal& journal, SceneObject& window, Manager& m) {
     Page p = MakePage(window, "StatsPage", Vec2(0.0f, 0.0f), m);
-    SceneObject* values = oldWindow ? oldWindow->FindChild("StatsPage") : nullptr;
-    if (values) {
-        values->SetParent(&p.content->object(), false);
-        values->transform().SetLocalPosition(Vec3(0.0f, 0.0f, 0.0f));
-    }
+    // A label and a value text per statistic line; the values are the ones the statistics fill.
+    journal.allStatPanels.clear();
     for (int s = 0; s < kAchievementStatCount; ++s) {
-        const std::string key = "ui.journal.stat." + engine::ToLowerInvariant(AchievementStatName(static_cast<AchievementStat>(s)));
-        engine::RichText& label = Label(p.content->object(), "StatLabel" + std::to_string(s),
-                                        Vec2(-120.0f, 300.0f - 45.0f * static_cast<float>(s)), Vec2(560.0f, 40.0f), 28.0f,
-                                        nullptr, engine::TextAlignment::Right);
-        label.object().AddComponent<Translator>().storeBaseKey = key;
+        const auto stat = static_cast<AchievementStat>(s);
+        const std::string key = "ui.journal.stat." + engine::ToLowerInvariant(AchievementStatName(stat));
+        const float y = 300.0f - 45.0f * static_cast<float>(s);
+        Label(p.content->object(), "StatLabel" + std::to_string(s), Vec2(-120.0f, y), Vec2(560.0f, 40.0f), 28.0f, key.c_str(),
+              engine::TextAlignment::Right);
+        engine::RichText& value = Label(p.content->object(), "Stat" + std::to_string(s), Vec2(400.0f, y), Vec2(360.0f, 40.0f),
+                                        28.0f, nullptr, engine::TextAlignment::Left);
+        journal.allStatPanels.push_back({Ref<engine::RichText>(value), stat});
     }
     return p;
 }
@@ -253,7 +266,7 @@ void BuildJournalWindow(engine::Scene& scene, Manager& m) {
     AchievementPage(*journal, achievements, oldWindow);
     const Page workers = MakePage(window, "InfoPage", kGridCentre, m);
     WorkerPage(scene, *journal, workers);
-    const Page stats = StatsPage(window, oldWindow, m);
+    const Page stats = StatsPage(*journal, window, m);
 
     journal->tabs.clear();
     journal->tabs.push_back(TabFor(Journal::tabNames::Plant, plantTab, plants));
