@@ -297,9 +297,11 @@ std::string CursorHandler::FertiliserText(const Manager::FarmTileData& data) {
 
 void CursorHandler::ShowDetails(const std::shared_ptr<Manager::FarmTileData>& data) {
     Manager* m = Manager::Find();
-    const bool axe = m && m->axeTool;
-    if (!data || Input::GetMouseButton(kMiddleButton) || (data->locked && !(data->purchasable && axe)) ||
-        (!data->cropData && !data->isFertilized) || (m && m->holdingAnimalOrGuy)) {
+    const bool forSale = data && data->locked && data->purchasable && m && m->axeTool;
+    // Land for sale has no crop: the nothing-to-tell rule is for owned cells, or the price would
+    // never show.
+    if (!data || Input::GetMouseButton(kMiddleButton) || (data->locked && !forSale) ||
+        (!forSale && !data->cropData && !data->isFertilized) || (m && m->holdingAnimalOrGuy)) {
         HideDetails();
         return;
     }

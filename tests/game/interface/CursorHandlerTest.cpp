@@ -393,6 +393,22 @@ TEST(CursorHandler, ThePanelTellsAPlantedCropOrTheLandsPriceOrHides) {
     EXPECT_FALSE(c.showDetails) << "land for sale shows only with the axe";
     EXPECT_FALSE(canvas.activeSelf());
 
+    f.m.axeTool = true;
+    const int price = f.m.GetLandPurchasePrice();
+    f.m.SetGoldCurrency(price - 1);
+    c.ShowDetails(land);
+    EXPECT_TRUE(c.showDetails) << "land for sale has no crop, yet tells its price";
+    EXPECT_EQ(c.details[0]->text(), Tr("ui.inworld.purchaseland"));
+    EXPECT_EQ(c.details[1]->text(), std::to_string(price) + " <sprite name=Money>");
+    for (int i = 2; i <= 6; ++i) EXPECT_FALSE(shown(i)) << i;
+    EXPECT_EQ(c.continueData, nullptr);
+    EXPECT_TRUE(c.IsInvoking("MoneyChangeColor"));
+    f.farm.Step(1);
+    EXPECT_EQ(c.details[1]->color(), CursorHandler::kCannotAfford) << "red within 0.02 s";
+    f.m.SetGoldCurrency(price);
+    f.farm.Step(1);
+    EXPECT_EQ(c.details[1]->color(), CursorHandler::kCanAfford) << "light after one more gold";
+    f.m.axeTool = false;
 
     c.ShowDetails(nullptr);
     EXPECT_FALSE(c.showDetails);
