@@ -446,6 +446,9 @@ TEST(CursorHandler, TheScenesPanelIsTheFarmsCursorCanvasWithSevenLines) {
     EXPECT_EQ(f.c.resizableBackground.Get(), &panel->transform());
     for (int edge : {0, 2}) EXPECT_EQ(panel->GetChild(edge).GetComponentInChildren<engine::RichText>(true), nullptr) << edge;
     EXPECT_FALSE(f.canvas.activeSelf()) << "away until a cell has something to tell";
+    const auto& sheet = f.c.details[1]->spriteSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->IndexOf("Money"), 0) << "the price's coin is the shop's own, entry 0";
 }
 
 TEST(CursorHandler, ThePanelHidesWhileThePauseMenuIsOpenAndScalesWithThePointer) {
