@@ -116,22 +116,11 @@ void Manager::AllStartStuff(bool loaded, float delta) {
     // 7. Forest.
     SetupForest(delta);
 
-    // 8. The first tutorial: the service's own choice, else the record numbered 0.
-    const auto tutorials = engine::Content::Shared().LoadAll<TutorialDetails>("Tutorials");
+    // 8. The start tutorial.
+    engine::Content::Shared().LoadAll<TutorialDetails>(TutorialDetails::kFolder);
     TutorialHandler* tutorialHandler = TutorialHandler::instance.Get();
     if (!tutorialHandler) tutorialHandler = s.FindFirst<TutorialHandler>();
-    if (tutorialHandler) {
-        const TutorialDetails* first = tutorialHandler->startTutorial;
-        if (!first) {
-            for (const TutorialDetails* t : tutorials) {
-                if (t->index_ == 0) {
-                    first = t;
-                    break;
-                }
-            }
-        }
-        tutorialHandler->SetupATutorial(first);
-    }
+    if (tutorialHandler) tutorialHandler->SetupATutorial(tutorialHandler->FindStartTutorial());
 
     // 9. Items already lying on the farm.
     itemsToCarry.clear();
