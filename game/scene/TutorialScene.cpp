@@ -31,13 +31,14 @@ using engine::Vec3;
 constexpr float kLineWidth = 0.15f;
 constexpr int kLineCorners = 2;
 constexpr const char* kLineLayer = "Hovering";
-constexpr int kCanvasOrder = 6;
-constexpr Vec2 kWorldTextSize{900.0f, 120.0f};
-constexpr float kWorldFontSize = 42.0f;
+// Over the other world canvases: a hint stays readable.
+constexpr int kCanvasOrder = 20;
+constexpr Vec2 kWorldTextSize{1600.0f, 60.0f};
+constexpr float kWorldFontSize = 36.0f;
 constexpr float kScreenTextSize = 34.0f;
 const Color kOutline(0.98f, 0.86f, 0.36f, 1.0f);
 const Color kOutlineShadow(0.1f, 0.08f, 0.14f, 0.45f);
-const Color kWorldText(0.1f, 0.08f, 0.14f, 1.0f);
+const Color kWorldText(0.12f, 0.09f, 0.15f, 1.0f);
 const Color kScreenText(0.24f, 0.16f, 0.1f, 1.0f);
 const Color kBackdrop(0.0f, 0.0f, 0.0f, 0.45f);
 
@@ -83,16 +84,18 @@ void BuildTutorials(engine::Scene& scene, Manager& m) {
     worldCanvas.SetSortingOrder(kCanvasOrder);
     const float scale = 1.0f / TutorialHandler::kPixelsPerUnit;
     static_cast<RectTransform&>(worldOb.transform()).SetLocalScale(Vec3(scale, scale, 1.0f));
-    engine::RichText& text = UiText(worldOb, "TutorialText", Vec2(0, 0), kWorldTextSize, kWorldFontSize, kWorldText);
-    text.SetWordWrapping(true);
-    text.SetRaycastTarget(false);
-    text.object().SetActive(false);
-    handler->textDisplay = engine::Ref<engine::RichText>(text);
+    // The picture first: the text reads over it.
     RectTransform& picture = UiRect(worldOb, "TutorialPicture", Vec2(0, 0), Vec2(100, 100));
     auto& image = picture.object().AddComponent<engine::Image>();
     image.SetRaycastTarget(false);
     picture.object().SetActive(false);
     handler->imageDisplay = engine::Ref<engine::Image>(image);
+
+    engine::RichText& text = UiText(worldOb, "TutorialText", Vec2(0, 0), kWorldTextSize, kWorldFontSize, kWorldText);
+    text.SetFontWeight(engine::FontWeight::Bold);
+    text.SetRaycastTarget(false);
+    text.object().SetActive(false);
+    handler->textDisplay = engine::Ref<engine::RichText>(text);
 
     // The full-screen form: a see-through backdrop over the whole interface, the panel on it.
     RectTransform& backdrop = UiRect(*canvas, "TutorialBackdrop", Vec2(0, 0), Vec2(0, 0));

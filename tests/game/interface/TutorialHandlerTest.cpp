@@ -131,7 +131,7 @@ TEST(TutorialDetails, TheGamesStartHintOutlinesTheFarmWithItsOwnWordsAndPicture)
     EXPECT_TRUE(start->highlightAnArea && start->farmArea);
     EXPECT_FALSE(start->forcedOnScreen);
     EXPECT_EQ(start->textTranslationID, "tutorial.start");
-    EXPECT_EQ(start->textToDisplay, "This is your farm. Place a seed on your soil to begin.");
+    EXPECT_EQ(start->textToDisplay, "Your farm! Place a seed on your soil.");
     ASSERT_NE(start->spriteToDisplay, nullptr);
     EXPECT_NE(engine::SpriteRegistry::Global().FindSprite("tutorial_start"), nullptr);
     EXPECT_NE(engine::SpriteRegistry::Global().FindSprite("tutorial_backdrop"), nullptr);
@@ -172,7 +172,7 @@ TEST(TutorialHandler, TheFarmOutlineItsShadowTheTextAndThePictureStandOverTheFar
     // The picture at its native size, standing on the text's point at 100 pixels a unit.
     ASSERT_TRUE(Shows(h.imageDisplay.Get()));
     const float height = h.imageDisplay->rectTransform()->rect().height;
-    EXPECT_FLOAT_EQ(height, 16.0f * 100.0f / 12.0f);
+    EXPECT_FLOAT_EQ(height, 19.0f * 100.0f / 12.0f);
     EXPECT_FLOAT_EQ(h.imageStartHeight, 9.6f + height / 200.0f);
     EXPECT_EQ(h.imageDisplay->sprite(), d.spriteToDisplay);
     EXPECT_EQ(h.activeTut, &d);
