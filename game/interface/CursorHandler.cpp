@@ -21,6 +21,8 @@
 #include "game/shared/Item.h"
 #include "game/interface/TranslationKeys.h"
 #include "game/shared/PlantData.h"
+#include "game/production/TreeTapController.h"
+#include "game/shared/FarmTypes.h"
 
 using engine::Input;
 
@@ -58,12 +60,30 @@ void CursorHandler::OnCreated() {
     if (textParent) FindDetailTexts();
 }
 
-void CursorHandler::OnSceneStart() { engine::Screen::SetCursorVisible(false); }
+void CursorHandler::OnSceneStart() {
+    engine::Screen::SetCursorVisible(false);
+    if (engine::SpriteRenderer* spr = cursorSpr.Get()) {
+        spr->transform().SetLocalScale(engine::Vec3(currentCursorScale, currentCursorScale, currentCursorScale));
+    }
+}
 
 void CursorHandler::OnLateFrame() {
     Manager* m = Manager::Find();
-    if (!m || !Manager::applicationFocused) return;
+    if (!m) return;
+    if (!textParent) {
+        textParent = m->mainCursorCanvas;
+        FindDetailTexts();
+        return;
+    }
+    if (!Manager::applicationFocused) return;
     transform().SetPosition(m->mousePos);
+
+    engine::SceneObject* canvas = textParent.Get();
+    if (showDetails && canvas) {
+        const bool overScreenUI = m->mouseOverUI && !m->inWorldHoveredUI;
+        const bool visible = !m->pauseMenuActive && !overScreenUI;
+        if (canvas->activeSelf() != visible) canvas->SetActive(visible);
+    }
 
     if (Pressed()) {
         mouseDown = true;
@@ -76,6 +96,11 @@ void CursorHandler::OnLateFrame() {
         scaleTimer = 0.0f;
     }
     StepCursorScale(engine::Time::delta());
+    if (canvas) {
+        const float scale = currentCursorScale * 0.0028f + 0.00625f;
+        const engine::Vec3 uniform(scale, scale, scale);
+        if (canvas->transform().localScale() != uniform) canvas->transform().SetLocalScale(uniform);
+    }
 
     if (engine::SpriteRenderer* held = heldSpr.Get(); held && held->object().activeSelf() && held->enabled()) {
         const float t = engine::Time::time();
@@ -297,9 +322,11 @@ std::string CursorHandler::FertiliserText(const Manager::FarmTileData& data) {
 
 void CursorHandler::ShowDetails(const std::shared_ptr<Manager::FarmTileData>& data) {
     Manager* m = Manager::Find();
-    const bool axe = m && m->axeTool;
-    if (!data || Input::GetMouseButton(kMiddleButton) || (data->locked && !(data->purchasable && axe)) ||
-        (!data->cropData && !data->isFertilized) || (m && m->holdingAnimalOrGuy)) {
+    const bool forSale = data && data->locked && data->purchasable && m && m->axeTool;
+    // Land for sale has no crop: the nothing-to-tell rule is for owned cells, or the price would
+    // never show.
+    if (!data || Input::GetMouseButton(kMiddleButton) || (data->locked && !forSale) ||
+        (!forSale && !data->cropData && !data->isFertilized) || (m && m->holdingAnimalOrGuy)) {
         HideDetails();
         return;
     }
@@ -349,6 +376,9 @@ void CursorHandler::ShowDetails(const std::shared_ptr<Manager::FarmTileData>& da
             binding->partTwoKey = std::move(second);
             binding->ReloadKey();
             name->object().SetActive(true);
+        } else if (name) {
+            // Fertilised soil without a crop: nothing to name.
+            name->object().SetActive(false);
         }
         if (engine::RichText* stage = Line(1)) {
             stage->SetText(ShowGrowthStage(*data));
@@ -372,14 +402,84 @@ void CursorHandler::ShowDetails(const std::shared_ptr<Manager::FarmTileData>& da
             }
             if (engine::RichText* fert = Line(5); fert && data->isFertilized) fert->SetText(FertiliserText(*data));
             ShowLine(5, data->isFertilized);
-            // The tree tap line comes with the tap's fill.
-            ShowLine(6, false);
+            TreeTapLine(*data);
         } else {
             for (int i = 2; i <= 6; ++i) ShowLine(i, false);
         }
         canvas->SetActive(true);
+        if (!continuingGrowth) StartRoutine(ContinueToUpdateGrowthDetails());
     }
     SortDetailTexts();
+}
+
+void CursorHandler::TreeTapLine(const Manager::FarmTileData& data) {
+    const BuildingData* building = data.buildingData ? data.buildingData->data : nullptr;
+    const bool tapped = data.cropData && data.cropData->IsTree() && building &&
+                        building->specialBuildingType == SpecialBuildingType::TreeTap;
+    engine::Transform* tapObject = tapped ? data.buildRef.Get() : nullptr;
+    const TreeTapController* tap = tapObject ? tapObject->object().GetComponent<TreeTapController>() : nullptr;
+    // Without the tap's own component there is no fill to tell.
+    ShowLine(6, tap != nullptr);
+    engine::RichText* line = Line(6);
+    if (!tap || !line) return;
+    std::string state;
+    if (tap->filled) {
+        state = Tr("cursor.hover.treetapready");
+    } else if (data.wasFullGrown) {
+        state = std::to_string(static_cast<int>(std::floor(tap->timer / TreeTapController::tapFillTime * 100.0f))) + "%";
+    } else {
+        state = Tr("cursor.hover.treetapwaiting");
+    }
+    line->SetText(Tr("building.treetap.title") + ": " + state);
+}
+
+bool CursorHandler::SetLineShown(int index, bool shown) {
+    engine::RichText* line = Line(index);
+    if (!line || line->object().activeSelf() == shown) return false;
+    line->object().SetActive(shown);
+    return true;
+}
+
+bool CursorHandler::RefreshGrowthDetails() {
+    const Manager::FarmTileData* data = continueData.get();
+    const PlantData* crop = data ? data->cropData : nullptr;
+    if (!crop) return false;
+    if (engine::RichText* stage = Line(1)) stage->SetText(ShowGrowthStage(*data));
+    if (!data->isPlanted) return true;
+
+    float seconds = 0.0f;
+    const std::string left = ShowGrowthTimeLeft(data, seconds);
+    SetLineShown(2, seconds > 0.0f);
+    if (engine::RichText* time = Line(2)) time->SetText(left);
+
+    if (SetLineShown(3, data->regrowthsLeft > 0)) {
+        if (engine::RichText* regrow = Line(3)) {
+            regrow->SetText(Tr("cursor.hover.regrowths") + " " + std::to_string(data->regrowthsLeft));
+        }
+    }
+    // The runs a producer has left of its own amount.
+    const int runsLeft = crop->produceAmount - data->producedXTimes;
+    const bool producing = crop->producer && runsLeft > 0;
+    if (!crop->infiniteRegrow && SetLineShown(4, producing)) {
+        if (engine::RichText* runs = Line(4)) runs->SetText(Tr("cursor.hover.produces") + " " + std::to_string(runsLeft));
+    }
+    if (engine::RichText* fert = Line(5); fert && data->isFertilized) fert->SetText(FertiliserText(*data));
+    SetLineShown(5, data->isFertilized);
+    TreeTapLine(*data);
+    const bool spent = !Shown(Line(6)) && data->regrowthsLeft <= 0 && seconds <= 0.0f && !producing &&
+                       !crop->infiniteRegrow;
+    if (spent) SetLineShown(2, false);
+    SortDetailTexts();
+    return !spent;
+}
+
+engine::Routine CursorHandler::ContinueToUpdateGrowthDetails() {
+    continuingGrowth = true;
+    for (;;) {
+        co_await engine::Wait(kRefreshEvery);
+        if (!RefreshGrowthDetails()) break;
+    }
+    continuingGrowth = false;
 }
 
 void CursorHandler::SetCursor(CursorType /*type*/, bool /*overrideSprite*/) {

@@ -69,6 +69,7 @@ public:
     static constexpr float kShrinkSpeed = 2.5f;
     static constexpr float kGrowSpeed = 35.0f;
     static constexpr float kHeldFactor = 0.84f;
+    static constexpr float kRefreshEvery = 0.25f;
 
     void OnCreated() override;
     void OnSceneStart() override;
@@ -126,6 +127,12 @@ public:
     // Pivot, offset and the two edge pieces (children 0 and 2, flipped above) of the panel.
     static void PlacePanel(engine::RectTransform& panel, bool above);
 
+    // One 0.25 s refresh of the panel for the followed cell; false once nothing about its crop can
+    // change any more (or it is gone), which ends the refresh.
+    bool RefreshGrowthDetails();
+    // The tree tap line: shown for a tree with a tap on its cell, its fill or state.
+    void TreeTapLine(const Manager::FarmTileData& data);
+
     // Fills and places the hover detail panel for a farm cell, or hides it for none. Built with
     // the detail panel.
     virtual void ShowDetails(const std::shared_ptr<Manager::FarmTileData>& data);
@@ -140,4 +147,7 @@ private:
     void GatherCursorSprites();
     void ShowSprite(const engine::SpritePtr& sprite);
     engine::Routine AnimatedCursor();
+    engine::Routine ContinueToUpdateGrowthDetails();
+    // Shows or hides a line when it differs; true when it changed.
+    bool SetLineShown(int index, bool shown);
 };

@@ -1,12 +1,15 @@
 // The game's own pointer on the tiny farm: its look from the game's modes, the tool looks'
-// animation, the shrink on a press and the regrowth after a release, and the crop name keys
-// of the hover panel.
+// animation, the shrink on a press and the regrowth after a release, the crop name keys, and the
+// hover panel: its lines, side, price colour, refresh and the scene's canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/SceneObject.h"
+#include "engine/core/Strings.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/SpriteRenderer.h"
@@ -15,6 +18,10 @@
 #include "game/interface/LanguageHandler.h"
 #include "game/interface/Translator.h"
 #include "game/shared/PlantData.h"
+#include "engine/content/Content.h"
+#include "game/production/TreeTapController.h"
+#include "game/shared/BuildingData.h"
+#include "game/shared/Item.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/RectTransform.h"
 #include "game/scene/FarmScene.h"
@@ -393,6 +400,22 @@ TEST(CursorHandler, ThePanelTellsAPlantedCropOrTheLandsPriceOrHides) {
     EXPECT_FALSE(c.showDetails) << "land for sale shows only with the axe";
     EXPECT_FALSE(canvas.activeSelf());
 
+    f.m.axeTool = true;
+    const int price = f.m.GetLandPurchasePrice();
+    f.m.SetGoldCurrency(price - 1);
+    c.ShowDetails(land);
+    EXPECT_TRUE(c.showDetails) << "land for sale has no crop, yet tells its price";
+    EXPECT_EQ(c.details[0]->text(), Tr("ui.inworld.purchaseland"));
+    EXPECT_EQ(c.details[1]->text(), std::to_string(price) + " <sprite name=Money>");
+    for (int i = 2; i <= 6; ++i) EXPECT_FALSE(shown(i)) << i;
+    EXPECT_EQ(c.continueData, nullptr);
+    EXPECT_TRUE(c.IsInvoking("MoneyChangeColor"));
+    f.farm.Step(1);
+    EXPECT_EQ(c.details[1]->color(), CursorHandler::kCannotAfford) << "red within 0.02 s";
+    f.m.SetGoldCurrency(price);
+    f.farm.Step(1);
+    EXPECT_EQ(c.details[1]->color(), CursorHandler::kCanAfford) << "light after one more gold";
+    f.m.axeTool = false;
 
     c.ShowDetails(nullptr);
     EXPECT_FALSE(c.showDetails);
@@ -401,6 +424,174 @@ TEST(CursorHandler, ThePanelTellsAPlantedCropOrTheLandsPriceOrHides) {
     Manager::FarmTileData bare;
     c.ShowDetails(std::make_shared<Manager::FarmTileData>(bare));
     EXPECT_FALSE(c.showDetails) << "no crop and no fertiliser";
+}
+
+
+// The scene's own panel, picked up from the farm's cursor canvas on the first frame.
+struct ScenePanel : CursorFarm {
+    engine::SceneObject& canvas;
+    ScenePanel() : canvas(*m.mainCursorCanvas) {}
+    bool Shown(int i) const { return c.details[i]->object().activeSelf(); }
+    // One refresh: a quarter second and a frame.
+    void Refresh() { farm.Step(14); }
+};
+
+TEST(CursorHandler, TheScenesPanelIsTheFarmsCursorCanvasWithSevenLines) {
+    ScenePanel f;
+    EXPECT_EQ(f.c.textParent.Get(), &f.canvas);
+    ASSERT_EQ(f.c.details.size(), 7u);
+    engine::SceneObject* panel = f.canvas.FirstChild();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_GE(panel->childCount(), 3);
+    EXPECT_EQ(f.c.resizableBackground.Get(), &panel->transform());
+    for (int edge : {0, 2}) EXPECT_EQ(panel->GetChild(edge).GetComponentInChildren<engine::RichText>(true), nullptr) << edge;
+    EXPECT_FALSE(f.canvas.activeSelf()) << "away until a cell has something to tell";
+    const auto& sheet = f.c.details[1]->spriteSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->IndexOf("Money"), 0) << "the price's coin is the shop's own, entry 0";
+}
+
+TEST(CursorHandler, ThePanelHidesWhileThePauseMenuIsOpenAndScalesWithThePointer) {
+    ScenePanel f;
+    PlantData tomato;
+    tomato.name = "Seed_Tomato";
+    tomato.growthTimeInSeconds = 100.0f;
+    auto tile = std::make_shared<Manager::FarmTileData>();
+    tile->cropData = &tomato;
+    tile->isPlanted = true;
+    f.c.ShowDetails(tile);
+    f.farm.Step(1);
+    EXPECT_TRUE(f.canvas.activeSelf());
+    const float scale = f.c.currentCursorScale * 0.0028f + 0.00625f;
+    EXPECT_EQ(f.canvas.transform().localScale(), engine::Vec3(scale, scale, scale));
+    f.m.pauseMenuActive = true;
+    f.farm.Step(1);
+    EXPECT_FALSE(f.canvas.activeSelf());
+    f.m.pauseMenuActive = false;
+    f.farm.Step(1);
+    EXPECT_TRUE(f.canvas.activeSelf());
+}
+
+TEST(CursorHandler, TheRefreshOfASpentCropHidesItsTimeLineAtOnceAndEnds) {
+    ScenePanel f;
+    PlantData tomato;
+    tomato.name = "Seed_Tomato";
+    tomato.growthTimeInSeconds = 100.0f;
+    auto tile = std::make_shared<Manager::FarmTileData>();
+    tile->cropData = &tomato;
+    tile->isPlanted = true;
+    tile->isWatered = true;
+    tile->growthAmount = 99.5f;
+    f.c.ShowDetails(tile);
+    ASSERT_TRUE(f.Shown(2)) << "a second left";
+    EXPECT_TRUE(f.c.continuingGrowth);
+    tile->growthAmount = 100.0f;
+    tile->isHarvestable = true;
+    f.Refresh();
+    EXPECT_FALSE(f.Shown(2)) << "hidden on the first refresh";
+    EXPECT_EQ(f.c.details[1]->text(), Tr("ui.inworld.harvest"));
+    EXPECT_FALSE(f.c.continuingGrowth) << "nothing can change any more";
+    tile->growthAmount = 50.0f;
+    f.Refresh();
+    EXPECT_FALSE(f.Shown(2)) << "the ended refresh writes nothing";
+}
+
+TEST(CursorHandler, TheRefreshWritesRegrowthsAndTheProduceRunsLeftOfTheCropsOwnAmount) {
+    ScenePanel f;
+    PlantData berry;
+    berry.name = "Seed_Berry";
+    berry.growthTimeInSeconds = 100.0f;
+    berry.producer = true;
+    berry.produceAmount = 5;
+    auto tile = std::make_shared<Manager::FarmTileData>();
+    tile->cropData = &berry;
+    tile->isPlanted = true;
+    // Still growing, so the refresh goes on.
+    tile->growthAmount = 50.0f;
+    tile->producedXTimes = 5;
+    f.c.ShowDetails(tile);
+    EXPECT_TRUE(f.Shown(4));
+    EXPECT_EQ(f.c.details[4]->text(), Tr("cursor.hover.produces") + " 5") << "the first fill shows the amount";
+    f.Refresh();
+    EXPECT_FALSE(f.Shown(4)) << "all five runs taken";
+    tile->producedXTimes = 2;
+    tile->regrowthsLeft = 2;
+    f.Refresh();
+    EXPECT_TRUE(f.Shown(4));
+    EXPECT_EQ(f.c.details[4]->text(), Tr("cursor.hover.produces") + " 3") << "five less two";
+    EXPECT_TRUE(f.Shown(3));
+    EXPECT_EQ(f.c.details[3]->text(), Tr("cursor.hover.regrowths") + " 2");
+    EXPECT_TRUE(f.c.continuingGrowth);
+}
+
+TEST(CursorHandler, TheTreeTapLineTellsItsFill) {
+    ScenePanel f;
+    PlantData oak;
+    oak.name = "Tree_Oak";
+    oak.growthTimeInSeconds = 100.0f;
+    oak.pollenType = PollenType::Tree;
+    BuildingData tapRecord;
+    tapRecord.specialBuildingType = SpecialBuildingType::TreeTap;
+    engine::SceneObject& tapOb = f.farm.scene().CreateObject("Tap");
+    TreeTapController& tap = tapOb.AddComponent<TreeTapController>();
+    auto tile = std::make_shared<Manager::FarmTileData>();
+    tile->cropData = &oak;
+    tile->isPlanted = true;
+    tile->buildRef = engine::Ref<engine::Transform>(tapOb.transform());
+    tile->buildingData = std::make_shared<Manager::BuildingRefInTile>();
+    tile->buildingData->data = &tapRecord;
+    const std::string title = Tr("building.treetap.title") + ": ";
+    struct Case {
+        bool filled, grown;
+        float timer;
+        std::string text;
+    };
+    const Case cases[] = {
+        {true, true, 10.0f, title + Tr("cursor.hover.treetapready")},
+        {false, true, 899.0f, title + "99%"},
+        {false, true, 450.0f, title + "50%"},
+        {false, false, 450.0f, title + Tr("cursor.hover.treetapwaiting")},
+    };
+    for (const Case& k : cases) {
+        tap.filled = k.filled;
+        tap.timer = k.timer;
+        tile->wasFullGrown = k.grown;
+        f.c.ShowDetails(tile);
+        ASSERT_TRUE(f.Shown(6)) << k.text;
+        EXPECT_EQ(f.c.details[6]->text(), k.text);
+    }
+    oak.pollenType = PollenType::Base;
+    f.c.ShowDetails(tile);
+    EXPECT_FALSE(f.Shown(6)) << "not a tree";
+    oak.pollenType = PollenType::Tree;
+    tapRecord.specialBuildingType = SpecialBuildingType::Keg;
+    f.c.ShowDetails(tile);
+    EXPECT_FALSE(f.Shown(6)) << "not a tap";
+}
+
+TEST(CursorHandler, EveryKeyThePanelBuildsForTheContentsCropsAndSeedsHasARow) {
+    CursorFarm f;
+    const auto& rows = LanguageHandler::Instance()->keys();
+    const auto has = [&](const std::string& key) {
+        return std::find(rows.begin(), rows.end(), engine::ToLowerInvariant(key)) != rows.end();
+    };
+    std::vector<std::string> keys = {"ui.inworld.purchaseland", "ui.inworld.waitingplant", "ui.inworld.harvest",
+                                     "ui.inworld.producing",    "ui.inworld.water",        "ui.inworld.growing",
+                                     "ui.journal.regrowths",    "cursor.hover.regrowths",  "cursor.hover.produces",
+                                     "cursor.hover.fertilized", "cursor.hover.treetapready", "cursor.hover.treetapwaiting",
+                                     "building.treetap.title"};
+    const auto plants = engine::Content::Shared().LoadAll<PlantData>("Plants");
+    std::vector<const PlantData*> crops(plants.begin(), plants.end());
+    for (const Item* item : engine::Content::Shared().LoadAll<Item>("Items")) {
+        if (item->forPlanting && !item->linkedPlant.empty() && item->linkedPlant[0]) crops.push_back(item->linkedPlant[0].get());
+    }
+    ASSERT_FALSE(crops.empty());
+    for (const PlantData* crop : crops) {
+        const auto [base, second] = CursorHandler::CropNameKeys(crop->name);
+        keys.push_back(base);
+        if (!second.empty()) keys.push_back(second);
+    }
+    for (const std::string& key : keys) EXPECT_TRUE(has(key)) << key;
 }
 
 }  // namespace
