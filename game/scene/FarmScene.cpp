@@ -11,6 +11,7 @@
 #include "game/scene/ShopScene.h"
 #include "game/scene/ProgressScene.h"
 #include "game/scene/SaveScene.h"
+#include "game/scene/TutorialScene.h"
 #include "game/scene/MainMenuScene.h"
 #include "game/scene/InterfaceScene.h"
 
@@ -612,6 +613,11 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     // ---- the HUD's fade group, the store, the tools' highlight, the side bar's pin, the
     // battery logger, the text effects and the layout pieces.
     BuildInterfacePieces(scene, m);
+
+    // ---- tutorials: the hints' world and full-screen forms and their finished flags (last, so
+    // the full-screen form covers the interface).
+    BuildTutorials(scene, m);
+    // ---- end of tutorials
 }
 
 engine::SceneDefinition FarmSceneDefinition() {
