@@ -1340,6 +1340,11 @@ public:
     virtual void Settings_CheckWindowWidthNHeight();
     virtual void CheckAllMutesAtStart();
 
+    // ---- key rebinding (interface/ManagerSettings.cpp) ----
+    // After a rebind: every hover text that names a shortcut is composed again, so it shows the
+    // new key at once.
+    void CheckKeyInHoverString();
+
     // ================================================================== fields
 
     // ---- lifecycle and creation ----

@@ -6,6 +6,9 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSystem.h"
 #include "game/farm/Manager.h"
+#include "game/interface/ButtonHover.h"
+#include "game/interface/Translator.h"
+#include "engine/core/Scene.h"
 
 namespace {
 
@@ -27,3 +30,10 @@ void Manager::CheckEdgeScroll() {}
 void Manager::CheckFullScreen() {}
 void Manager::CheckWindowed() {}
 void Manager::CheckTopMost() {}
+
+void Manager::CheckKeyInHoverString() {
+    for (Translator* t : scene().FindAll<Translator>(true)) {
+        const ButtonHover* h = t->hover.Get();
+        if (h && h->id != KeyID::none) t->ReloadKey();
+    }
+}

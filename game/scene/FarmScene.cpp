@@ -49,6 +49,7 @@
 #include "game/farm/BuildingRef.h"
 #include "game/farm/Manager.h"
 #include "game/farm/Sign.h"
+#include "game/interface/KeyBoardRebind.h"
 #include "game/interface/BuildControlManager.h"
 #include "game/interface/CursorHandler.h"
 #include "game/interface/FontManager.h"
@@ -400,8 +401,9 @@ void BuildServices(engine::Scene& scene, const FarmSceneOptions& options, const 
         };
         for (const auto& [key, code] : keys) {
             key->keycode = code;
-            key->KeyName = std::string(engine::KeyCodeName(code));
+            key->KeyName = KeyBoardRebind::ShortKeyName(code);
         }
+        saveOb.AddComponent<KeyBoardRebind>();
     }
     {
         // Sound effects play through one source on the mixer's SFX group.
