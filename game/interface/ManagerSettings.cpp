@@ -12,6 +12,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Mathf.h"
+#include "engine/platform/Screen.h"
+#include "engine/core/Log.h"
 #include "game/world/AudioManager.h"
 
 namespace {
@@ -72,4 +74,26 @@ void Manager::AudioFocusVolumeCheck(float delta) {
     for (const auto& bus : buses) {
         if (bus.mute && bus.fadeDone) (this->*bus.apply)(kMuteFloor + focus * (bus.volume - kMuteFloor));
     }
+}
+
+namespace {
+
+// The frame rates the settings step through, and the index of 60.
+constexpr int kFrameRates[] = {30, 60, 90, 120, 240};
+constexpr int kDefaultFrameRateIndex = 1;
+
+}  // namespace
+
+void Manager::CheckFPS() {
+    // The index comes from the settings file: one outside the list takes 60.
+    if (saveFPSIndex < 0 || saveFPSIndex >= static_cast<int>(std::size(kFrameRates))) {
+        engine::Log::Warning("CheckFPS() : the frame rate index {0} is not in the list; 60 is used", saveFPSIndex);
+        saveFPSIndex = kDefaultFrameRateIndex;
+    }
+    engine::Screen::SetTargetFrameRate(kFrameRates[saveFPSIndex]);
+}
+
+void Manager::CheckVsync() {
+    // A restored "on" must also be in effect, not only shown.
+    engine::Screen::SetVSyncCount(vsyncEnable ? 1 : 0);
 }
