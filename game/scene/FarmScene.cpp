@@ -12,6 +12,7 @@
 #include "game/scene/SaveScene.h"
 #include "game/scene/MainMenuScene.h"
 #include "game/scene/InterfaceScene.h"
+#include "game/scene/LayoutScene.h"
 
 #include <array>
 #include <memory>
@@ -602,6 +603,9 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     // ---- the HUD's fade group, the store, the tools' highlight, the side bar's pin, the
     // battery logger, the text effects and the layout pieces.
     BuildInterfacePieces(scene, m);
+
+    // ---- layout: the side menu's width and resize tab, the tool group, the layout controls.
+    BuildLayout(scene, m);
 }
 
 engine::SceneDefinition FarmSceneDefinition() {
