@@ -11,11 +11,10 @@
 #include <vector>
 
 #include "bench/AllocationCounter.h"
+#include "bench/BenchStacks.h"
 #include "bench/WorkerListFarm.h"
 #include "engine/platform/InputScript.h"
 #include "engine/ui/Slider.h"
-#include "game/shared/Item.h"
-#include "game/workers/ItemHeld.h"
 
 namespace {
 
@@ -26,15 +25,7 @@ struct LayoutFarm : ListFarm {
 
     LayoutFarm() {
         AddRows();
-        items.resize(kStacks);
-        std::vector<ItemHeld> stock;
-        for (int i = 0; i < kStacks; ++i) {
-            items[i].Id = "bench_" + std::to_string(i);
-            items[i].itemName = "Bench " + std::to_string(i);
-            items[i].itemType = static_cast<InventorySlots>(1 + i % 3);
-            stock.push_back(ItemHeld{&items[i], {}});
-        }
-        m->AddItems(stock, true, 3);
+        items = AddBenchStacks(*m, kStacks);
         m->OpenInventory();
         world.StepFrames(60);
     }

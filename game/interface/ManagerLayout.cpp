@@ -8,11 +8,13 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/text/RichText.h"
 #include "engine/ui/Slider.h"
 #include "game/interface/PopupController.h"
+#include "game/interface/ScaledSafeArea.h"
 #include "game/interface/Translator.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Scrollbar.h"
@@ -43,6 +45,13 @@ constexpr float kHintMargin = 50.0f;
 constexpr float kToolGroupRoom = 1059.0f;
 constexpr float kBottomLift = 150.0f;
 constexpr float kMinShift = 1e-10f;
+// Where the scaled rectangle stands: 0.99 of the height while playing, from 11.2 below (windowed)
+// to 14 above the middle.
+constexpr float kPlayingHeightShare = 0.99f;
+constexpr float kHighestY = 14.0f;
+constexpr float kLowestY = -11.2f;
+// What the middle menu keeps clear of the screen's sides.
+constexpr float kMiddleMenuMargin = 10.0f;
 
 bool Landscape(engine::ScreenOrientation o) {
     return o == engine::ScreenOrientation::LandscapeLeft || o == engine::ScreenOrientation::LandscapeRight;
@@ -79,6 +88,71 @@ void Nudge(RectTransform* rect, Vec2 by) {
 }
 
 Vec2 NoZero(Vec2 v) { return Vec2(v.x == 0.0f ? 1.0f : v.x, v.y == 0.0f ? 1.0f : v.y); }
+
+// The scaled rectangle covers the whole canvas (and stands up to 14 units higher while playing):
+// its pieces' holder is brought in to the HUD's safe rectangle, for the highest and lowest the
+// rectangle stands.
+void KeepScaledPiecesInSafeArea(const Manager& m, const RectTransform& hud) {
+    RectTransform* scaled = m.scalableRect.Get();
+    const RectTransform* canvas = m.mainCanvasRect.Get();
+    engine::SceneObject* holder = scaled ? scaled->object().FindChild(kScaledSafeArea) : nullptr;
+    RectTransform* safe = holder ? RectOf(&holder->transform()) : nullptr;
+    if (!safe || !canvas) return;
+    const Vec3 scale = scaled->localScale();
+    if (scale.x <= 0.0f || scale.y <= 0.0f) return;
+    const engine::Rect c = canvas->rect();
+    const engine::Rect h = hud.rect();
+    const float halfW = 0.5f * c.width, halfH = kPlayingHeightShare * 0.5f * c.height;
+    const float left = std::max(0.0f, h.xMin() + halfW), right = std::max(0.0f, halfW - h.xMax());
+    const float top = std::max(0.0f, kHighestY + halfH - h.yMax()), bottom = std::max(0.0f, h.yMin() - (kLowestY - halfH));
+    safe->SetOffsetMin(Vec2(left / scale.x, bottom / scale.y));
+    safe->SetOffsetMax(Vec2(-right / scale.x, -top / scale.y));
+}
+
+// The in-game interface keeps inside the safe area, and the middle menu narrows to a screen
+// narrower than itself (a phone held upright).
+void KeepHudOnScreen(Manager& m) {
+    RectTransform* hud = RectOf(m.fadeOutGroup);
+    const RectTransform* canvasRect = m.mainCanvasRect.Get();
+    const engine::Canvas* canvas = canvasRect ? canvasRect->object().GetComponent<engine::Canvas>() : nullptr;
+    if (!hud || !canvas || hud == canvasRect) return;
+    const float k = canvas->scaleFactor() > 0.0f ? 1.0f / canvas->scaleFactor() : 1.0f;
+    const engine::Rect safe = engine::Screen::safeArea();
+    const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+    hud->SetOffsetMin(Vec2(std::max(0.0f, safe.xMin()) * k, std::max(0.0f, safe.yMin()) * k));
+    hud->SetOffsetMax(Vec2(-std::max(0.0f, w - safe.xMax()) * k, -std::max(0.0f, h - safe.yMax()) * k));
+    KeepScaledPiecesInSafeArea(m, *hud);
+    RectTransform* middle = m.mm_FullGroupToMove ? RectOf(m.mm_FullGroupToMove->parent()) : nullptr;
+    if (!middle) return;
+    // Its pieces' span across, at full size, in the HUD's units.
+    middle->SetLocalScale(Vec3(1.0f, 1.0f, 1.0f));
+    float left = INFINITY, right = -INFINITY;
+    const auto span = [&](const auto& self, const engine::SceneObject& ob) -> void {
+        if (!ob.activeSelf()) return;
+        if (const RectTransform* r = RectTransform::AsRectTransform(ob.transform()); r && r->rect().width > 0.0f) {
+            for (const Vec3& corner : r->GetWorldCorners()) {
+                const float x = hud->InverseTransformPoint(corner).x;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        for (int i = 0; i < ob.childCount(); ++i) self(self, ob.GetChild(i));
+    };
+    span(span, middle->object());
+    const engine::Rect area = hud->rect();
+    if (!(right > left)) return;
+    const float room = area.width - 2.0f * kMiddleMenuMargin;
+    const float f = std::min(1.0f, std::max(room, 1.0f) / (right - left));
+    middle->SetLocalScale(Vec3(f, f, 1.0f));
+    // Scaled about the menu's own point; what still overhangs a side moves in.
+    const float origin = hud->InverseTransformPoint(middle->position()).x;
+    const float lo = origin + (left - origin) * f, hi = origin + (right - origin) * f;
+    float shift = 0.0f;
+    if (lo < area.xMin() + kMiddleMenuMargin) shift = area.xMin() + kMiddleMenuMargin - lo;
+    if (hi > area.xMax() - kMiddleMenuMargin) shift -= hi - (area.xMax() - kMiddleMenuMargin);
+    if (shift != 0.0f) middle->SetAnchoredPosition(Vec2(shift, middle->anchoredPosition().y));
+    else middle->SetAnchoredPosition(Vec2(0.0f, middle->anchoredPosition().y));
+}
 
 }  // namespace
 
@@ -227,7 +301,9 @@ void Manager::CheckSorting_OnUIScaleChange() {
         if (RectTransform* language = languageSelectRect.Get()) language->SetAnchoredPosition(kLanguagePortrait);
         AdjustTutorialSizes(false);
     }
+    KeepHudOnScreen(*this);
 }
+
 
 void Manager::AdjustTutorialSizes(bool reset) {
     for (const engine::Ref<engine::SceneObject>* hint :

@@ -14,6 +14,7 @@
 #include "game/farm/Manager.h"
 #include "game/interface/PopupController.h"
 #include "game/interface/ResizeTabHover.h"
+#include "game/interface/ScaledSafeArea.h"
 #include "game/interface/Translator.h"
 #include "game/scene/FarmScene.h"
 
@@ -29,6 +30,9 @@ constexpr float kMenuWidth = 1140.0f;
 constexpr float kPanelMargin = 20.0f;
 const Vec2 kResizeTabSize(30.0f, 150.0f);
 const Vec2 kToolBarAt(0.0f, 60.0f);
+// The screen size the interface's pieces were placed for.
+const Vec2 kDrawnFor(1920.0f, 1080.0f);
+const Vec2 kVersionAt(20.0f, 10.0f);
 
 RectTransform* RectOf(SceneObject* ob) { return ob ? RectTransform::AsRectTransform(ob->transform()) : nullptr; }
 
@@ -121,6 +125,60 @@ void BuildLayoutControls(Manager& m) {
     }
 }
 
+// A widget placed from the middle of the 1920 x 1080 screen it was drawn for keeps to its nearest
+// edges instead (a sixth of the width or a quarter of the height out from the middle), so a
+// narrower, wider or taller screen never cuts it; at 1920 x 1080 it stands where it did.
+void PinToEdges(RectTransform& rect) {
+    if (rect.anchorMin() != Vec2(0.5f, 0.5f) || rect.anchorMax() != Vec2(0.5f, 0.5f)) return;
+    const Vec2 at = rect.anchoredPosition();
+    const auto side = [](float v, float reach) { return v < -reach ? 0.0f : (v > reach ? 1.0f : 0.5f); };
+    const Vec2 anchor(side(at.x, kDrawnFor.x / 6.0f), side(at.y, kDrawnFor.y / 4.0f));
+    rect.SetAnchors(anchor, anchor);
+    rect.SetAnchoredPosition(at - (anchor - Vec2(0.5f, 0.5f)) * kDrawnFor);
+}
+
+void PinHud(SceneObject& canvas, Manager& m) {
+    SceneObject* hud = canvas.FindChild("HUD");
+    if (!hud) return;
+    for (int i = 0; i < hud->childCount(); ++i) {
+        SceneObject& child = hud->GetChild(i);
+        RectTransform* rect = RectOf(&child);
+        if (!rect || child.name() == "ScalableUI" || child.name() == "ToolBar") continue;
+        // The middle menu is placed from the screen's foot.
+        if (child.name() == "MiddleMenu") {
+            rect->SetAnchors(Vec2(0.5f, 0.0f), Vec2(0.5f, 0.0f));
+            rect->SetAnchoredPosition(rect->anchoredPosition() + Vec2(0.0f, 0.5f * kDrawnFor.y));
+            continue;
+        }
+        PinToEdges(*rect);
+    }
+    if (SceneObject* scalable = m.scalableRect ? &m.scalableRect->object() : nullptr) {
+        // Its pieces stand in a holder the layout keeps inside the safe area.
+        RectTransform& safe = UiRect(*scalable, kScaledSafeArea, Vec2(0, 0), Vec2(0, 0));
+        safe.SetAnchors(Vec2(0, 0), Vec2(1, 1));
+        safe.SetSizeDelta(Vec2(0, 0));
+        std::vector<RectTransform*> pieces;
+        for (int i = 0; i < scalable->childCount(); ++i)
+            if (RectTransform* rect = RectOf(&scalable->GetChild(i)); rect && rect != &safe) pieces.push_back(rect);
+        for (RectTransform* rect : pieces) {
+            rect->SetParent(&safe, false);
+            PinToEdges(*rect);
+        }
+    }
+    if (RectTransform* rect = RectOf(canvas.FindChild("PopupArea"))) PinToEdges(*rect);
+    // The version stands in the lower left corner.
+    if (RectTransform* version = RectOf(canvas.FindChild("VersionTextMainMenu"))) {
+        version->SetAnchors(Vec2(0, 0), Vec2(0, 0));
+        version->SetPivot(Vec2(0, 0));
+        version->SetAnchoredPosition(kVersionAt);
+    }
+    // The goal panel stands on its holder rather than hanging through the screen's foot.
+    if (RectTransform* panel = RectOf(m.progressDataMenu ? &m.progressDataMenu->object() : nullptr)) {
+        panel->SetPivot(Vec2(0.0f, 0.0f));
+        panel->SetAnchoredPosition(Vec2(0.0f, 0.0f));
+    }
+}
+
 void ListScaledPieces(engine::Scene& scene, Manager& m) {
     // The full panels and the pop-up's canvas follow the UI scale by their reference size; the
     // in-game interface follows it through its scaled rectangle.
@@ -129,7 +187,7 @@ void ListScaledPieces(engine::Scene& scene, Manager& m) {
         if (engine::CanvasScaler* scaler = root ? root->GetComponent<engine::CanvasScaler>() : nullptr)
             m.canvasesToScale.emplace_back(*scaler);
     }
-    SceneObject* scalable = m.scalableRect ? &m.scalableRect->object() : nullptr;
+    SceneObject* scalable = m.scalableRect ? m.scalableRect->object().FindChild(kScaledSafeArea) : nullptr;
     if (SceneObject* b = scalable ? scalable->FindChild("JournalMenuButton") : nullptr) m.journalMenuButton = Ref<RectTransform>(*RectOf(b));
     if (SceneObject* b = scalable ? scalable->FindChild("PauseMenuButton") : nullptr) m.pauseMenuButton = Ref<RectTransform>(*RectOf(b));
     if (PopupController* popups = scene.FindFirst<PopupController>()) m.popupsMainHolder = popups->popupUIParent;
@@ -151,5 +209,6 @@ void BuildLayout(engine::Scene& scene, Manager& m) {
     BuildSideMenuWidth(m);
     BuildToolGroup(*canvas, m);
     BuildLayoutControls(m);
+    PinHud(*canvas, m);
     ListScaledPieces(scene, m);
 }
