@@ -203,7 +203,8 @@ void Manager::CheckUIStuffUponChange() {
     engine::Log::Info("Called New UI Stuff.");
     if (openInventory || openLittleGuyMenu || openShopMenu || openAnimalMenu) {
         SlideInMenu();
-    } else {
+    } else if (sideBarOpen || sideBarSliding) {
+        // A bar already out stays put: sliding it out again would move the goal panel's holder.
         SlideOutMenu();
     }
     AdjustPopupMenuMain(0.0f);

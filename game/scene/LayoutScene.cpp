@@ -172,11 +172,6 @@ void PinHud(SceneObject& canvas, Manager& m) {
         version->SetPivot(Vec2(0, 0));
         version->SetAnchoredPosition(kVersionAt);
     }
-    // The goal panel stands on its holder rather than hanging through the screen's foot.
-    if (RectTransform* panel = RectOf(m.progressDataMenu ? &m.progressDataMenu->object() : nullptr)) {
-        panel->SetPivot(Vec2(0.0f, 0.0f));
-        panel->SetAnchoredPosition(Vec2(0.0f, 0.0f));
-    }
 }
 
 void ListScaledPieces(engine::Scene& scene, Manager& m) {

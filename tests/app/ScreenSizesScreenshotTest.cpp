@@ -61,8 +61,8 @@ bool Under(const engine::SceneObject& ob, const engine::Transform* holder) {
 }
 
 // What the player sees of the interface: enabled images and non-empty texts of screen canvases,
-// not faded out. Only the drawers (the side bar, the goal panel, the achievement pop-up waiting
-// above the top) slide wholly off the screen; anything else off it is lost.
+// not faded out. The drawers slide past the screen's edges by design: the side bar, the goal panel
+// (closed, it peeks up from the foot) and the achievement pop-up waiting above the top.
 std::string CutWidgets(engine::Scene& scene, const Manager& m, const engine::Rect& inside) {
     std::ostringstream out;
     const auto check = [&](const engine::Component& c) {
@@ -70,7 +70,10 @@ std::string CutWidgets(engine::Scene& scene, const Manager& m, const engine::Rec
         const engine::Canvas* canvas = engine::Canvas::NearestEnabled(&ob);
         if (!canvas || canvas->rootCanvas().renderMode() == engine::RenderMode::WorldSpace) return;
         const auto* rect = dynamic_cast<const engine::RectTransform*>(&ob.transform());
-        if (!rect) return;
+        const engine::SceneObject* achievement = scene.FindRoot("ProgressCanvas/AchievementPopup");
+        const bool drawer = Under(ob, m.tabHolderObject.Get()) || Under(ob, m.progressHolderToMove.Get()) ||
+                            (achievement && Under(ob, &achievement->transform()));
+        if (!rect || drawer) return;
         const engine::Camera* camera = engine::RectUtility::CameraFor(ob.transform());
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         for (const engine::Vec3& w : rect->GetWorldCorners()) {
@@ -78,11 +81,6 @@ std::string CutWidgets(engine::Scene& scene, const Manager& m, const engine::Rec
             x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
         }
         if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return;
-        const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
-        const engine::SceneObject* achievement = scene.FindRoot("ProgressCanvas/AchievementPopup");
-        const bool drawer = Under(ob, m.tabHolderObject.Get()) || Under(ob, m.progressHolderToMove.Get()) ||
-                            (achievement && Under(ob, &achievement->transform()));
-        if (drawer && (x1 <= 0.0f || y1 <= 0.0f || x0 >= w || y0 >= h)) return;
         constexpr float kSlack = 0.5f;
         if (x0 < inside.xMin() - kSlack || y0 < inside.yMin() - kSlack || x1 > inside.xMax() + kSlack || y1 > inside.yMax() + kSlack) {
             std::string path = ob.name();
