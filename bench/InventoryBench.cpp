@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchStacks.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TestWorld.h"
 #include "engine/math/Random.h"
@@ -31,15 +32,7 @@ void BM_InventorySort500(benchmark::State& state) {
     m.AllStartStuff(false, 0.02f);
 
     // Five hundred distinct items over the three item tabs.
-    std::vector<Item> items(kStacks);
-    std::vector<ItemHeld> stock;
-    for (int i = 0; i < kStacks; ++i) {
-        items[i].Id = "bench_" + std::to_string(i);
-        items[i].itemName = "Bench " + std::to_string(i);
-        items[i].itemType = static_cast<InventorySlots>(1 + i % 3);
-        stock.push_back(ItemHeld{&items[i], {}});
-    }
-    m.AddItems(stock, true, 3);
+    const std::vector<Item> items = AddBenchStacks(m, kStacks);
     world.StepFrame();
 
     int tab = 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BenchStacks.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TestWorld.h"
@@ -55,15 +56,7 @@ public:
         // Past the splash.
         world_.StepFrames(200);
         Manager& mm = m();
-        items_.resize(kStacks);
-        std::vector<ItemHeld> stock;
-        for (int i = 0; i < kStacks; ++i) {
-            items_[i].Id = "bench_" + std::to_string(i);
-            items_[i].itemName = "Bench " + std::to_string(i);
-            items_[i].itemType = static_cast<InventorySlots>(1 + i % 3);
-            stock.push_back(ItemHeld{&items_[i], {}});
-        }
-        mm.AddItems(stock, true, 3);
+        items_ = AddBenchStacks(mm, kStacks);
         engine::SceneObject* rows = mm.littleGuyMenuMain ? mm.littleGuyMenuMain.Get() : &world_.scene().CreateObject("Rows");
         while (mm.littleGuySlots.size() < static_cast<std::size_t>(kWorkers)) {
             mm.littleGuySlots.push_back({engine::Ref<engine::SceneObject>(world_.scene().CreateObject("Row", rows)), {}});

@@ -136,6 +136,12 @@ void Manager::OnCreated() {
     RegisterOperation("SortingVisible", &Manager::SortingVisible);
     RegisterOperation("SortingChangeLayer", &Manager::SortingChangeLayer);
     RegisterOperation("LockButtonPress", &Manager::LockButtonPress);
+    // ---- layout: the scale slider, the layout and anchor buttons, the delayed strip call
+    RegisterOperation("UIAdjust", &Manager::UIAdjust);
+    RegisterOperation("CallStrip", &Manager::CallStrip);
+    RegisterOperation("Settings_SetStripType", &Manager::Settings_SetStripType);
+    RegisterOperation("Settings_ChangeAnchorPos", &Manager::Settings_ChangeAnchorPos);
+    // ---- end of layout
     RegisterOperation("DestructionModeButton", &Manager::DestructionModeButton);
     RegisterOperation("SetDestructionLayerCheck", &Manager::SetDestructionLayerCheck);
     RegisterOperation("DestroyAllBuildingsInDestructionList", &Manager::DestroyAllBuildingsInDestructionList);

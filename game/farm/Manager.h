@@ -1336,6 +1336,11 @@ public:
     virtual void Settings_CheckWindowWidthNHeight();
     virtual void CheckAllMutesAtStart();
 
+    // ---- key rebinding (interface/ManagerSettings.cpp) ----
+    // After a rebind: every hover text that names a shortcut is composed again, so it shows the
+    // new key at once.
+    void CheckKeyInHoverString();
+
     // ================================================================== fields
 
     // ---- lifecycle and creation ----
@@ -2156,6 +2161,53 @@ public:
     bool mouseOverWindowBorder_Resize = false;
     SideGrabbed resizeSideGrabbed = SideGrabbed::None;
     void LockButtonPress();
+
+    // ================================================================== layout: interface scale, strips, safe area (interface/ManagerLayout.cpp)
+    // The side menus a reflow may name; laying them out anew needs nothing more today.
+    enum class MenuToAdjust { All = 0, Inventory = 1, LittleGuys = 2, Shop = 3, Animals = 4 };
+    // The UI-scale slider's handler: sizes, then the lists and canvases.
+    virtual void UIAdjust();
+    // The layout button: the next strip, wrapping past Vertical to FullScreen.
+    virtual void Settings_SetStripType();
+    // The four anchor buttons (0-3); any other value keeps the strip and centres the anchor.
+    virtual void Settings_ChangeAnchorPos(int anchor);
+    virtual void CheckUIStuffUponChange();
+    // Lifts the bottom pieces the side menu would cover, and lowers them once it no longer does.
+    virtual void AdjustBottomAlignedUIElements();
+    // The tool hints: back to their own scale, or fitted inside the canvas (portrait).
+    virtual void AdjustTutorialSizes(bool reset);
+    void AdjustInternalUIOfAllMenus(MenuToAdjust menusToAdjust);
+    // The resize tab's pointer enter and exit.
+    void MouseHoverResizeTab_Enable() { resizingTabHovered = true; }
+    void MouseHoverResizeTab_Disable() { resizingTabHovered = false; }
+    static bool HasDisplayCutout();
+    // Also keeps the safe area read in Manager::safeArea.
+    static bool HasSafeAreaInset();
+    // Shrinks rt to fit inside canvas less the margin, and with clampPosition moves it inside.
+    static void FitRectTransformToCanvas(engine::RectTransform* rt, engine::RectTransform* canvas, float marginPx, bool clampPosition);
+    // The layout button and its label (found under the button when unset).
+    engine::Ref<engine::Button> stripButton;
+    engine::Ref<engine::RichText> stripButtonText;
+    // Canvas scalers whose reference resolution follows the UI scale and orientation.
+    std::vector<engine::Ref<engine::CanvasScaler>> canvasesToScale;
+    // Bottom-aligned pieces checked against the side menu's left edge, and their wrapped state.
+    std::vector<engine::Ref<engine::RectTransform>> allUiElementsToCheckForBottomBarOverlap;
+    bool createdInternalList = false;
+    float mainInventoryButtonOffsets = 50.0f;
+    float leftSideOffsets = 55.0f;
+    // The one-time nudge is done (once per scene); the portrait fitting of the hints is applied.
+    bool adjustedButtons = false;
+    bool adjustedTutorials = false;
+    // The tool button group, placed by the side menu's width.
+    engine::Ref<engine::RectTransform> allToolHolder;
+    // The side menu's resize tab.
+    engine::Ref<engine::RectTransform> resizeTab;
+    // Nudged once beside the side buttons.
+    engine::Ref<engine::RectTransform> journalMenuButton;
+    engine::Ref<engine::RectTransform> pauseMenuButton;
+    engine::Ref<engine::RectTransform> popupsMainHolder;
+    engine::Ref<engine::RectTransform> journalCloseButton;
+    engine::Ref<engine::RectTransform> languageSelectRect;
 
     // ================================================================== worker life (workers/ManagerWorkerLife.cpp)
     // The small dust puffs of a walking worker's feet.

@@ -27,8 +27,6 @@ engine::SceneObject* Manager::ButtonBar() const {
 }
 
 
-void Manager::CheckVsync() {}
-void Manager::CheckFPS() {}
 void Manager::RefreshDisplays() {}
 void Manager::CheckMainDisplayName() {}
 void Manager::Settings_CheckWindowWidthNHeight() {}

@@ -443,4 +443,3 @@ void Manager::ResetActiveScrollbar() {
     if (engine::Scrollbar* bar = activeScroll->scrollbar.Get()) bar->SetValue(0.0f);
 }
 
-void Manager::AdjustPopupMenuMain(float /*adjustNumber*/) {}

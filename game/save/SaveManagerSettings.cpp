@@ -24,6 +24,21 @@ float SaveManager::SavedVolume(float saved) {
 
 namespace {
 
+// ---- layout values from the file (a strip outside the three, a scale that is no number) ----
+StripType StripFromFile(std::int32_t saved, const char* field) {
+    if (saved >= 0 && saved <= static_cast<std::int32_t>(StripType::Vertical)) return static_cast<StripType>(saved);
+    Log::Warning("Settings: {0} {1} is no layout strip; Horizontal is used.", field, saved);
+    return StripType::Horizontal;
+}
+
+float UiScaleFromFile(float saved) {
+    constexpr float kDefaultUiScale = 0.07f;
+    if (std::isfinite(saved)) return saved;
+    Log::Warning("Settings: the UI scale is not a number; {0} is used.", kDefaultUiScale);
+    return kDefaultUiScale;
+}
+// ---- end of the layout values
+
 void CopyFlags(Manager& m, const SaveRecords::SaveObject& o) {
     m.savedFPS = o.savedFPS;
     if (o.savedFPS) m.saveFPSIndex = o.saveFPSIndex;
@@ -31,7 +46,7 @@ void CopyFlags(Manager& m, const SaveRecords::SaveObject& o) {
     m.windowed = o.saveWindowed;
     m.fullScreen = o.saveFullscreen;
     m.forcedTopMost = o.saveTopMost;
-    m.previousStripType = static_cast<StripType>(o.savePreviousStripType);
+    m.previousStripType = StripFromFile(o.savePreviousStripType, "the previous strip");
     m.interactedWithFellaCreator = o.saveInteractedWithFellaCreator;
     m.startedProductionOfFellaCreator = o.saveStartedFellaCreatorProduction;
     m.seedTutorialPart1 = o.saveSeedTutorialPart1;
@@ -42,7 +57,7 @@ void CopyFlags(Manager& m, const SaveRecords::SaveObject& o) {
     m.muteMusicOnUnfocus = o.saveMuteMusicOnUnfocus;
     m.muteSFXOnUnfocus = o.saveMuteSFXOnUnfocus;
     m.muteWeatherOnUnfocus = o.saveMuteWeatherOnUnfocus;
-    m.currentStripType = static_cast<StripType>(o.saveWindowStripType);
+    m.currentStripType = StripFromFile(o.saveWindowStripType, "the strip");
     m.anchorPos = o.saveAnchorPos;
     m.currentMonitor = o.saveCurrentMonitor;
     m.panCameraWithEdge = o.savePanCameraByEdge;
@@ -131,7 +146,7 @@ void SaveManager::LoadMainMenuStuff(Manager& manager, const std::optional<SaveOb
     const SaveObject& o = *record;
     CopyFlags(manager, o);
     if (!engine::Guard("Error in loading @ (Window Width & Height Set): ", [&] { RefreshDisplay(manager); })) return;
-    if (engine::Slider* slider = manager.Settings_UiScale.Get()) slider->SetValue(o.saveUIScale);
+    if (engine::Slider* slider = manager.Settings_UiScale.Get()) slider->SetValue(UiScaleFromFile(o.saveUIScale));
     if (!engine::Guard("Error in loading @ (Keybinds): ", [&] {
             SaveManager& save = engine::Deref(instance.Get(), "SaveManager");
             ApplyKeys(save, o);

@@ -14,6 +14,7 @@
 #include "game/scene/TutorialScene.h"
 #include "game/scene/MainMenuScene.h"
 #include "game/scene/InterfaceScene.h"
+#include "game/scene/LayoutScene.h"
 
 #include <array>
 #include <memory>
@@ -51,6 +52,7 @@
 #include "game/farm/BuildingRef.h"
 #include "game/farm/Manager.h"
 #include "game/farm/Sign.h"
+#include "game/interface/KeyBoardRebind.h"
 #include "game/interface/BuildControlManager.h"
 #include "game/interface/CursorHandler.h"
 #include "game/interface/FontManager.h"
@@ -403,8 +405,9 @@ void BuildServices(engine::Scene& scene, const FarmSceneOptions& options, const 
         };
         for (const auto& [key, code] : keys) {
             key->keycode = code;
-            key->KeyName = std::string(engine::KeyCodeName(code));
+            key->KeyName = KeyBoardRebind::ShortKeyName(code);
         }
+        saveOb.AddComponent<KeyBoardRebind>();
     }
     {
         // Sound effects play through one source on the mixer's SFX group.
@@ -614,10 +617,13 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     // battery logger, the text effects and the layout pieces.
     BuildInterfacePieces(scene, m);
 
-    // ---- tutorials: the hints' world and full-screen forms and their finished flags (last, so
-    // the full-screen form covers the interface).
+    // ---- tutorials: the hints' world and full-screen forms and their finished flags (after the
+    // interface, so the full-screen form covers it).
     BuildTutorials(scene, m);
     // ---- end of tutorials
+
+    // ---- layout (last: it places what the others built): the side menu's width and resize tab, the tool group, the layout controls.
+    BuildLayout(scene, m);
 }
 
 engine::SceneDefinition FarmSceneDefinition() {

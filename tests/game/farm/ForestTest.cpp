@@ -423,8 +423,8 @@ TEST(ToolButtons, TheSceneButtonsCallTheirTools) {
     m.tutorial_axeExpandDone = m.tutorial_sickleHarvestDone = true;
     engine::SceneObject* canvas = h.farm.scene().FindRoot("Canvas");
     const auto press = [&](const char* name) {
-        // The tool buttons stand in the HUD's fade group.
-        engine::Transform* t = canvas->transform().Find(std::string("HUD/") + name);
+        // The tool buttons stand in the HUD's fade group, in the tool group on its bottom strip.
+        engine::Transform* t = canvas->transform().Find(std::string("HUD/ToolBar/AllToolHolder/") + name);
         ASSERT_NE(t, nullptr) << name;
         t->object().GetComponent<engine::Button>()->onClick.Invoke();
     };

@@ -82,7 +82,12 @@ TinyFarmOptions RecordedStart(bool preListWorkers) {
 
 std::vector<std::string> StartOrder(bool loaded) {
     std::vector<std::string> order = {"SortProgressDatas", "SetupProgressData"};
-    if (!loaded) order.push_back("Settings_EnableFullScreen");
+    if (!loaded) {
+        // The new farm's UI scale goes through the slider's handler.
+        order.push_back("AdjustUISizing");
+        order.push_back("CheckSorting_OnUIScaleChange");
+        order.push_back("Settings_EnableFullScreen");
+    }
     order.push_back("AddLittleGuySlot");
     if (!loaded) order.push_back("SetTiles");
     for (const char* n : {"CheckBuildingTiles", "GenerateShopItems", "ChangeAmountToSell", "ChangeAmountToBuy",

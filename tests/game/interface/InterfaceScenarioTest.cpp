@@ -62,7 +62,7 @@ TEST(InterfaceScenario, TheHudHidesOnItsKeyAndComesBack) {
     farm.Step(3);
     Manager& m = farm.manager();
     engine::CanvasGroup& hud = *m.fadeOutGroup;
-    SceneObject& axe = *farm.scene().FindRoot("Canvas")->FindChild("HUD/AxeButton");
+    SceneObject& axe = *farm.scene().FindRoot("Canvas")->FindChild("HUD/ToolBar/AllToolHolder/AxeButton");
     ASSERT_TRUE(m.pauseMenuMain && !m.pauseMenuMain->object().activeSelf());
 
     // The key is read in the frame after the tap; the fade runs from the next.

@@ -271,6 +271,8 @@ public:
         m.progressHolderToMove = engine::Ref<RectTransform>(Rect(Canvas(), "Progress", Vec2(100, 100)));
         bar.SetOffsetMax(Vec2(bar.offsetMax().x, -holder.rect().height));
         m.currentStripType = StripType::Horizontal;
+        // The interface's first sizing lays the side menu out (its width, the bar slid out).
+        farm.Step();
     }
     RectTransform& Rect(RectTransform& parent, const char* name, Vec2 size) { return MenuFarm::Rect(parent.object(), name, size); }
     using MenuFarm::Rect;

@@ -109,7 +109,7 @@ TEST(MainMenuSettings, TheRecordsFlagsKeysAndVolumesAreApplied) {
     m.saveFPSIndex = 2;
     R::SaveObject o;
     o.savedFPS = false;
-    o.saveFPSIndex = 5;
+    o.saveFPSIndex = 4;
     o.saveTutorial_axeExpandDone = true;
     const float scale = (m.Settings_UiScale->minValue() + m.Settings_UiScale->maxValue()) / 2.0f;
     o.saveUIScale = scale;
@@ -137,7 +137,7 @@ TEST(MainMenuSettings, TheRecordsFlagsKeysAndVolumesAreApplied) {
 
     o.savedFPS = true;
     SaveManager::LoadMainMenuStuff(m, o);
-    EXPECT_EQ(m.saveFPSIndex, 5);
+    EXPECT_EQ(m.saveFPSIndex, 4);
 }
 
 TEST(MainMenuSettings, NoRecordChangesNothingAndAFailingDisplayRefreshSkipsTheRest) {
