@@ -302,3 +302,41 @@ TEST_F(RuleTileFixture, CacheFollowsUsedTilesAndDropsDestroyedTilemaps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RuleTileFixture, CellObjectTakesTheMatchsTurnAndMirrorAtTheAnchor) {
+    const Template reed("reed", [](SceneObject&) {});
+    struct Case {
+        const char* name;
+        Kind kind;
+        Vec3i neighbour;  // painted beside the cell (2, 3)
+        std::pair<Vec3i, Vec3i> axes;  // where scale, then rotation, send x and y
+    } cases[] = {
+        {"plain", Kind::Rotated, {0, 1, 0}, kIdentity},
+        {"turned", Kind::Rotated, {1, 0, 0}, kTurnMinus90},
+        {"mirrored", Kind::MirrorY, {0, -1, 0}, {{1, 0, 0}, {0, -1, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto tile = std::make_shared<RandomAnimationRuleTile>("water");
+        Rule rule = OneNeighbourRule(RandomAnimationRuleTile::Neighbor::This, {0, 1, 0}, c.kind, matched);
+        rule.m_Object = reed;
+        tile->m_TilingRules = {rule};
+        map.SetTile(Vec3i{2, 3, 0} + c.neighbour, tile);
+        map.SetTile({2, 3, 0}, tile);
+        SceneObject* object = map.GetInstantiatedObject({2, 3, 0});
+        ASSERT_NE(object, nullptr);
+        const engine::Transform& t = object->transform();
+        EXPECT_FLOAT_EQ(t.localPosition().x, 2.5f);
+        EXPECT_FLOAT_EQ(t.localPosition().y, 3.5f);
+        const Quaternion q = t.localRotation();
+        auto round = [](Vec3 v) { return Vec3i{int(std::lround(v.x)), int(std::lround(v.y)), int(std::lround(v.z))}; };
+        const Vec3 s = t.localScale();
+        EXPECT_EQ((std::pair{round(q * Vec3(s.x, 0, 0)), round(q * Vec3(0, s.y, 0))}), c.axes);
+        map.SetTile({2, 3, 0}, nullptr);
+        map.SetTile(Vec3i{2, 3, 0} + c.neighbour, nullptr);
+    }
+}
+
+}  // namespace
