@@ -1,5 +1,11 @@
 #include "game/world/PondDetailManager.h"
 
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
@@ -16,5 +22,95 @@ PondDetailManager* PondDetailManager::Instance() {
 
 void PondDetailManager::OnCreated() { instance_ = engine::Ref<PondDetailManager>(this); }
 
-void PondDetailManager::CheckPondTile(engine::Vec3i /*cell*/) {}
-void PondDetailManager::RemovePondTile(engine::Vec3i /*cell*/) {}
+int PondDetailManager::FindConnectedPondTile(engine::Vec3i cell) const {
+    for (std::size_t i = 0; i < allPonds.size(); ++i)
+        for (const InternalPondTile& t : allPonds[i].allTilesWithinPond)
+            if (t.tilePos == cell) return static_cast<int>(i);
+    return -1;
+}
+
+void PondDetailManager::CreateNewPond(engine::Vec3i cell) {
+    allPonds.push_back(Pond{{InternalPondTile{cell, {}}}});
+}
+
+void PondDetailManager::CheckPondTile(engine::Vec3i cell) {
+    const engine::Vec3i sides[] = {{cell.x - 1, cell.y, cell.z},
+                                   {cell.x + 1, cell.y, cell.z},
+                                   {cell.x, cell.y + 1, cell.z},
+                                   {cell.x, cell.y - 1, cell.z}};
+    // Ponds are found by index; merging removes entries, so collect the distinct ponds first.
+    std::vector<const Pond*> found;
+    for (const engine::Vec3i side : sides) {
+        const int index = FindConnectedPondTile(side);
+        if (index >= 0 && std::find(found.begin(), found.end(), &allPonds[index]) == found.end())
+            found.push_back(&allPonds[index]);
+    }
+    if (found.empty()) {
+        CreateNewPond(cell);  // a lone cell stays bare
+        return;
+    }
+    Pond merged = *found.front();
+    for (std::size_t i = 1; i < found.size(); ++i)
+        merged.allTilesWithinPond.insert(merged.allTilesWithinPond.end(), found[i]->allTilesWithinPond.begin(),
+                                         found[i]->allTilesWithinPond.end());
+    merged.allTilesWithinPond.push_back(InternalPondTile{cell, {}});
+    const Pond* primary = found.front();
+    std::size_t primaryIndex = 0;
+    std::vector<Pond> kept;
+    kept.reserve(allPonds.size());
+    for (const Pond& p : allPonds) {
+        if (&p == primary) primaryIndex = kept.size();
+        if (&p == primary || std::find(found.begin(), found.end(), &p) == found.end()) kept.push_back(p);
+    }
+    kept[primaryIndex] = std::move(merged);
+    allPonds = std::move(kept);
+    // Decorating the joined cell comes with the routine queue.
+}
+
+void PondDetailManager::RemovePondTile(engine::Vec3i cell) {
+    const int index = FindConnectedPondTile(cell);
+    if (index < 0) {
+        engine::Log::Warning("No pond found containing tile {0}, nothing to remove.", cell);
+        return;
+    }
+    Pond& pond = allPonds[static_cast<std::size_t>(index)];
+    auto& records = pond.allTilesWithinPond;
+    const auto record = std::find_if(records.begin(), records.end(), [&](const InternalPondTile& t) { return t.tilePos == cell; });
+    for (PondObject& o : record->allObjectsWithin) {
+        if (!o.ob) continue;
+        o.ob->SetActive(false);
+        allNoLongerUsedObjects.push_back(o.ob);
+        std::erase(allSpawnedObjects, o.ob);
+    }
+    records.erase(record);
+    if (records.empty()) {
+        allPonds.erase(allPonds.begin() + index);
+        return;
+    }
+    auto groups = SplitIntoConnectedGroups(std::move(records));
+    pond.allTilesWithinPond = std::move(groups.front());
+    for (std::size_t g = 1; g < groups.size(); ++g) allPonds.push_back(Pond{std::move(groups[g])});
+}
+
+std::vector<std::vector<PondDetailManager::InternalPondTile>> PondDetailManager::SplitIntoConnectedGroups(
+    std::vector<InternalPondTile> records) {
+    std::unordered_map<engine::Vec3i, std::size_t> at;  // a later record at a cell replaces an earlier one
+    for (std::size_t i = 0; i < records.size(); ++i) at[records[i].tilePos] = i;
+    std::unordered_set<engine::Vec3i> visited;
+    std::vector<std::vector<InternalPondTile>> groups;
+    std::deque<engine::Vec3i> queue;
+    for (const InternalPondTile& start : records) {
+        if (!visited.insert(start.tilePos).second) continue;
+        std::vector<InternalPondTile>& group = groups.emplace_back();
+        queue.push_back(start.tilePos);
+        while (!queue.empty()) {
+            const engine::Vec3i c = queue.front();
+            queue.pop_front();
+            group.push_back(records[at.at(c)]);
+            const engine::Vec3i next[] = {{c.x + 1, c.y, c.z}, {c.x - 1, c.y, c.z}, {c.x, c.y + 1, c.z}, {c.x, c.y - 1, c.z}};
+            for (const engine::Vec3i n : next)
+                if (at.contains(n) && visited.insert(n).second) queue.push_back(n);
+        }
+    }
+    return groups;
+}
