@@ -22,15 +22,15 @@ PondDetailManager* PondDetailManager::Instance() {
 
 void PondDetailManager::OnCreated() { instance_ = engine::Ref<PondDetailManager>(this); }
 
-int PondDetailManager::FindConnectedPondTile(engine::Vec3i cell) const {
-    for (std::size_t i = 0; i < allPonds.size(); ++i)
-        for (const InternalPondTile& t : allPonds[i].allTilesWithinPond)
-            if (t.tilePos == cell) return static_cast<int>(i);
-    return -1;
+std::shared_ptr<PondDetailManager::Pond> PondDetailManager::FindConnectedPondTile(engine::Vec3i cell) const {
+    for (const auto& pond : allPonds)
+        for (const InternalPondTile& t : pond->allTilesWithinPond)
+            if (t.tilePos == cell) return pond;
+    return nullptr;
 }
 
 void PondDetailManager::CreateNewPond(engine::Vec3i cell) {
-    allPonds.push_back(Pond{{InternalPondTile{cell, {}}}});
+    allPonds.push_back(std::make_shared<Pond>(Pond{{InternalPondTile{cell, {}}}}));
 }
 
 void PondDetailManager::CheckPondTile(engine::Vec3i cell) {
@@ -38,43 +38,33 @@ void PondDetailManager::CheckPondTile(engine::Vec3i cell) {
                                    {cell.x + 1, cell.y, cell.z},
                                    {cell.x, cell.y + 1, cell.z},
                                    {cell.x, cell.y - 1, cell.z}};
-    // Ponds are found by index; merging removes entries, so collect the distinct ponds first.
-    std::vector<const Pond*> found;
+    std::shared_ptr<Pond> primary;
     for (const engine::Vec3i side : sides) {
-        const int index = FindConnectedPondTile(side);
-        if (index >= 0 && std::find(found.begin(), found.end(), &allPonds[index]) == found.end())
-            found.push_back(&allPonds[index]);
+        std::shared_ptr<Pond> found = FindConnectedPondTile(side);
+        if (!found || found == primary) continue;
+        if (!primary) {
+            primary = std::move(found);
+            continue;
+        }
+        auto& into = primary->allTilesWithinPond;
+        into.insert(into.end(), found->allTilesWithinPond.begin(), found->allTilesWithinPond.end());
+        std::erase(allPonds, found);
     }
-    if (found.empty()) {
+    if (!primary) {
         CreateNewPond(cell);  // a lone cell stays bare
         return;
     }
-    Pond merged = *found.front();
-    for (std::size_t i = 1; i < found.size(); ++i)
-        merged.allTilesWithinPond.insert(merged.allTilesWithinPond.end(), found[i]->allTilesWithinPond.begin(),
-                                         found[i]->allTilesWithinPond.end());
-    merged.allTilesWithinPond.push_back(InternalPondTile{cell, {}});
-    const Pond* primary = found.front();
-    std::size_t primaryIndex = 0;
-    std::vector<Pond> kept;
-    kept.reserve(allPonds.size());
-    for (const Pond& p : allPonds) {
-        if (&p == primary) primaryIndex = kept.size();
-        if (&p == primary || std::find(found.begin(), found.end(), &p) == found.end()) kept.push_back(p);
-    }
-    kept[primaryIndex] = std::move(merged);
-    allPonds = std::move(kept);
+    primary->allTilesWithinPond.push_back(InternalPondTile{cell, {}});
     // Decorating the joined cell comes with the routine queue.
 }
 
 void PondDetailManager::RemovePondTile(engine::Vec3i cell) {
-    const int index = FindConnectedPondTile(cell);
-    if (index < 0) {
+    const std::shared_ptr<Pond> pond = FindConnectedPondTile(cell);
+    if (!pond) {
         engine::Log::Warning("No pond found containing tile {0}, nothing to remove.", cell);
         return;
     }
-    Pond& pond = allPonds[static_cast<std::size_t>(index)];
-    auto& records = pond.allTilesWithinPond;
+    auto& records = pond->allTilesWithinPond;
     const auto record = std::find_if(records.begin(), records.end(), [&](const InternalPondTile& t) { return t.tilePos == cell; });
     for (PondObject& o : record->allObjectsWithin) {
         if (!o.ob) continue;
@@ -84,12 +74,12 @@ void PondDetailManager::RemovePondTile(engine::Vec3i cell) {
     }
     records.erase(record);
     if (records.empty()) {
-        allPonds.erase(allPonds.begin() + index);
+        std::erase(allPonds, pond);
         return;
     }
     auto groups = SplitIntoConnectedGroups(std::move(records));
-    pond.allTilesWithinPond = std::move(groups.front());
-    for (std::size_t g = 1; g < groups.size(); ++g) allPonds.push_back(Pond{std::move(groups[g])});
+    pond->allTilesWithinPond = std::move(groups.front());
+    for (std::size_t g = 1; g < groups.size(); ++g) allPonds.push_back(std::make_shared<Pond>(Pond{std::move(groups[g])}));
 }
 
 std::vector<std::vector<PondDetailManager::InternalPondTile>> PondDetailManager::SplitIntoConnectedGroups(

@@ -1,6 +1,7 @@
 #pragma once
 // The player's water cells, grouped into ponds joined by their sides, and the ponds' reeds and
 // lily pads. Ponds only decorate; play never reads them.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ public:
         std::vector<InternalPondTile> allTilesWithinPond;
     };
 
-    std::vector<Pond> allPonds;
+    // Shared so a queued decoration step can tell whether its pond still stands.
+    std::vector<std::shared_ptr<Pond>> allPonds;
     std::vector<engine::Ref<engine::SceneObject>> allNoLongerUsedObjects;
     std::vector<engine::Ref<engine::SceneObject>> allSpawnedObjects;
 
@@ -43,8 +45,8 @@ public:
     // A cell stopped being pond water: its objects retire and its pond drops or splits.
     virtual void RemovePondTile(engine::Vec3i cell);
 
-    // Index into allPonds of the first pond with a record at exactly the cell, or -1.
-    int FindConnectedPondTile(engine::Vec3i cell) const;
+    // The first pond of allPonds with a record at exactly the cell, or none.
+    std::shared_ptr<Pond> FindConnectedPondTile(engine::Vec3i cell) const;
     void CreateNewPond(engine::Vec3i cell);
     // Side-connected groups in the order found (breadth first, x+1, x-1, y+1, y-1), so group 0
     // holds the first record.

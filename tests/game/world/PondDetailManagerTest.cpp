@@ -28,7 +28,7 @@ struct PondFixture : ::testing::Test {
     }
     std::vector<std::vector<Vec3i>> Shape() const {
         std::vector<std::vector<Vec3i>> out;
-        for (const auto& p : ponds.allPonds) out.push_back(Cells(p.allTilesWithinPond));
+        for (const auto& p : ponds.allPonds) out.push_back(Cells(p->allTilesWithinPond));
         return out;
     }
 };
@@ -37,7 +37,10 @@ TEST_F(PondFixture, ACellJoinsItsLeftPondFirstAndMergesTheOthers) {
     Lay({{1, 1, 0}, {1, 0, 0}, {0, 1, 0}});  // B: to the right of (0,0) and above it
     Lay({{-1, 0, 0}});                       // A: to its left, made later
     ASSERT_EQ(ponds.allPonds.size(), 2u);
+    const auto a = ponds.allPonds[1];
     ponds.CheckPondTile({0, 0, 0});
+    ASSERT_EQ(ponds.allPonds.size(), 1u);
+    EXPECT_EQ(ponds.allPonds[0], a);
     // A keeps its records, then B's in their order, then the new one; B is gone.
     EXPECT_EQ(Shape(), (std::vector<std::vector<Vec3i>>{
                            {{-1, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 0}}}));
@@ -45,8 +48,8 @@ TEST_F(PondFixture, ACellJoinsItsLeftPondFirstAndMergesTheOthers) {
     // Corners do not join.
     Lay({{5, 5, 0}, {6, 6, 0}});
     EXPECT_EQ(ponds.allPonds.size(), 3u);
-    EXPECT_EQ(ponds.FindConnectedPondTile({6, 6, 0}), 2);
-    EXPECT_EQ(ponds.FindConnectedPondTile({7, 7, 0}), -1);
+    EXPECT_EQ(ponds.FindConnectedPondTile({6, 6, 0}), ponds.allPonds[2]);
+    EXPECT_EQ(ponds.FindConnectedPondTile({7, 7, 0}), nullptr);
 }
 
 TEST_F(PondFixture, RemovingACellSplitsItsPondInSearchOrder) {
@@ -79,7 +82,7 @@ TEST_F(PondFixture, RemovedCellsRetireTheirObjectsAndUnknownCellsWarn) {
     Lay({{0, 0, 0}, {1, 0, 0}});
     engine::SceneObject& reed = world.scene().CreateObject("reed_0");
     engine::Ref<engine::SceneObject> ref(reed);
-    ponds.allPonds[0].allTilesWithinPond[1].allObjectsWithin.push_back({PondDetailManager::PlantType::reed, "reed_0", ref, {}});
+    ponds.allPonds[0]->allTilesWithinPond[1].allObjectsWithin.push_back({PondDetailManager::PlantType::reed, "reed_0", ref, {}});
     ponds.allSpawnedObjects.push_back(ref);
 
     ponds.RemovePondTile({1, 0, 0});
