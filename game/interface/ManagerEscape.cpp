@@ -129,20 +129,20 @@ void Manager::Settings_FULLYCLOSETHEGAME() {
 // goes on.
 void Manager::EscapePressed() {
     const auto open = [this](const engine::Ref<RectTransform>& panel, bool flag) { return IsOpen(panel, flag); };
+    // The fade and the panels both screens share, innermost first; true when one was closed.
+    const auto closeShared = [&]() {
+        if (isFading) StartFadeCanvas(false);
+        else if (open(controlsMenuMain, controlsMenuActive)) Settings_CloseControls();
+        else if (open(settingsMenuMain, settingsMenuActive)) Settings_CloseSettings();
+        else if (open(exitMenuMain, exitMenuActive)) Settings_CloseExit();
+        else if (open(saveResetConfirmMenuMain, saveResetConfirmMenuActive)) Settings_CloseSaveResetConfirmation();
+        else if (open(otherMenuMain, otherMenuActive)) Settings_CloseOther();
+        else return false;
+        return true;
+    };
     if (!started) {
-        if (isFading) {
-            StartFadeCanvas(false);
-        } else if (open(controlsMenuMain, controlsMenuActive)) {
-            Settings_CloseControls();
-        } else if (open(settingsMenuMain, settingsMenuActive)) {
-            Settings_CloseSettings();
-        } else if (open(exitMenuMain, exitMenuActive)) {
-            Settings_CloseExit();
-        } else if (open(saveResetConfirmMenuMain, saveResetConfirmMenuActive)) {
-            Settings_CloseSaveResetConfirmation();
-        } else if (open(otherMenuMain, otherMenuActive)) {
-            Settings_CloseOther();
-        } else if (open(deleteSavesMenuMain, deleteSavesMenuActive)) {
+        if (closeShared()) return;
+        if (open(deleteSavesMenuMain, deleteSavesMenuActive)) {
             Settings_CloseDeleteSaves();
         } else if (open(saveSlotsMenuMain, saveSlotsMenuActive)) {
             Settings_CloseSaveSlots();
@@ -187,19 +187,7 @@ void Manager::EscapePressed() {
         Settings_CloseJournal();
     } else if (!pauseMenuActive && !(pause && pause->object().activeSelf()) && !isFading) {
         Settings_ClosePause();
-    } else if (isFading) {
-        StartFadeCanvas(false);
-    } else if (open(controlsMenuMain, controlsMenuActive)) {
-        Settings_CloseControls();
-    } else if (open(settingsMenuMain, settingsMenuActive)) {
-        Settings_CloseSettings();
-    } else if (open(exitMenuMain, exitMenuActive)) {
-        Settings_CloseExit();
-    } else if (open(saveResetConfirmMenuMain, saveResetConfirmMenuActive)) {
-        Settings_CloseSaveResetConfirmation();
-    } else if (open(otherMenuMain, otherMenuActive)) {
-        Settings_CloseOther();
-    } else {
+    } else if (!closeShared()) {
         Settings_ClosePause();
     }
 }

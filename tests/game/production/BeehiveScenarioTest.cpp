@@ -10,6 +10,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/core/LogCapture.h"
+#include "game/world/CrowHandler.h"
 #include "game/farm/FarmTileData.h"
 #include "game/production/Beehive.h"
 #include "game/shared/PlantData.h"
@@ -49,6 +50,9 @@ TEST(BeehiveOnAWorkingFarm, ItsBeesSpeedUpTheCropsInRangeAndTheirHoneyIsStocked)
     BuildingFarm b{5000, {.seed = 4242, .layout = HiveLayout()}};
     b.farm().world().SetFrameSeconds(kFrame);
     Manager& m = b.m();
+    // No butterflies: they pollinate too, and the crop out of range must grow by the ticks alone.
+    m.butterflySpawnRate = 1.0e9f;
+    if (CrowHandler* crows = b.farm().scene().FindFirst<CrowHandler>()) crows->crowSpawnRate = 1.0e9f;
     const PlantData wheat = SlowCrop("Plant_Wheat");
     const PlantData wildflower = SlowCrop("Plant_Wildflower");
     auto plant = [&](int x, int y, const PlantData& crop) {
@@ -57,6 +61,8 @@ TEST(BeehiveOnAWorkingFarm, ItsBeesSpeedUpTheCropsInRangeAndTheirHoneyIsStocked)
         m.CreateSeedObject(cell, &crop, BuildingFarm::Centre(x, y), true, 0.02f, false, nullptr);
         ASSERT_TRUE(m.PlantSeed(cell->tilePos, cell));
         m.WaterTile(cell->tilePos);
+        // The soil stays wet, so every crop grows by the same ticks whatever the draws.
+        cell->waterEvaporationTime = 1.0e9f;
     };
     // The hive on (4, 4) amid wheat and wildflowers, a like wheat on (13, 7).
     std::vector<std::shared_ptr<Manager::FarmTileData>> inRange;
