@@ -5,9 +5,19 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/math/Vec2.h"
+#include "engine/render/Tilemap.h"
+#include "game/farm/Manager.h"
 
 engine::Ref<PondDetailManager> PondDetailManager::instance_;
 
@@ -21,6 +31,14 @@ PondDetailManager* PondDetailManager::Instance() {
 }
 
 void PondDetailManager::OnCreated() { instance_ = engine::Ref<PondDetailManager>(this); }
+
+void PondDetailManager::OnSceneStart() { CheckStartWaterTile(); }
+
+void PondDetailManager::CheckStartWaterTile() {
+    if (started) return;
+    if (!FindConnectedPondTile(startWaterCell)) CreateNewPond(startWaterCell);
+    started = true;
+}
 
 std::shared_ptr<PondDetailManager::Pond> PondDetailManager::FindConnectedPondTile(engine::Vec3i cell) const {
     for (const auto& pond : allPonds)
@@ -55,7 +73,7 @@ void PondDetailManager::CheckPondTile(engine::Vec3i cell) {
         return;
     }
     primary->allTilesWithinPond.push_back(InternalPondTile{cell, {}});
-    // Decorating the joined cell comes with the routine queue.
+    Enqueue([this, cell, primary] { return CheckPondPlants(cell, primary); });
 }
 
 void PondDetailManager::RemovePondTile(engine::Vec3i cell) {
@@ -66,12 +84,8 @@ void PondDetailManager::RemovePondTile(engine::Vec3i cell) {
     }
     auto& records = pond->allTilesWithinPond;
     const auto record = std::find_if(records.begin(), records.end(), [&](const InternalPondTile& t) { return t.tilePos == cell; });
-    for (PondObject& o : record->allObjectsWithin) {
-        if (!o.ob) continue;
-        o.ob->SetActive(false);
-        allNoLongerUsedObjects.push_back(o.ob);
-        std::erase(allSpawnedObjects, o.ob);
-    }
+    for (const PondObject& o : record->allObjectsWithin)
+        if (o.ob) Retire(o);
     records.erase(record);
     if (records.empty()) {
         std::erase(allPonds, pond);
@@ -103,4 +117,174 @@ std::vector<std::vector<PondDetailManager::InternalPondTile>> PondDetailManager:
         }
     }
     return groups;
+}
+
+void PondDetailManager::Retire(const PondObject& o) {
+    o.ob->SetActive(false);
+    allNoLongerUsedObjects.push_back(o.ob);
+    std::erase_if(allSpawnedObjects, [&](const PondObject& s) { return s.ob == o.ob; });
+}
+
+// ---- decoration ----
+
+void PondDetailManager::Enqueue(std::function<engine::Routine()> routine) {
+    coroutineQueue.push_back(std::move(routine));
+    if (!isRunning) StartRoutine(RunQueue());
+}
+
+engine::Routine PondDetailManager::RunQueue() {
+    isRunning = true;
+    while (!coroutineQueue.empty()) {
+        const std::function<engine::Routine()> next = std::move(coroutineQueue.front());
+        coroutineQueue.pop_front();
+        co_await StartRoutine(next());
+    }
+    isRunning = false;
+}
+
+engine::Routine PondDetailManager::CheckPondPlants(engine::Vec3i cell, std::shared_ptr<Pond> pond) {
+    // The water tile picks its piece from the cells around; give it the frame.
+    co_await engine::NextFrame();
+    Manager* m = Manager::Find();
+    const engine::Tilemap* water = m ? m->waterTilemap.Get() : nullptr;
+    if (!water) co_return;
+    // A pond merged away since hands the step to the pond that holds the cell now; with none
+    // (the cell was removed) nothing is placed, or it would sit on a record no pond keeps.
+    if (std::find(allPonds.begin(), allPonds.end(), pond) == allPonds.end()) pond = FindConnectedPondTile(cell);
+    if (!pond) co_return;
+    const engine::SpritePtr& full = fullWaterPondSpriteToLookFor;
+    if (const engine::SpritePtr shown = water->GetSprite(cell)) {
+        if (shown == full) {
+            TryCreateLilyPad(*pond, cell);
+        } else {
+            TryCreateReed(*pond, cell);
+        }
+    }
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (dx == 0 && dy == 0) continue;
+            const engine::Vec3i n(cell.x + dx, cell.y + dy, 0);
+            if (!full || water->GetSprite(n) != full) continue;
+            auto& records = pond->allTilesWithinPond;
+            const auto record = std::find_if(records.begin(), records.end(), [&](const InternalPondTile& t) { return t.tilePos == n; });
+            if (record != records.end()) {
+                // Water all around: its reeds give way to lily pads.
+                auto& objects = record->allObjectsWithin;
+                std::vector<PondObject> reeds;
+                for (const PondObject& o : objects)
+                    if (o.storedID.find("reed") != std::string::npos) reeds.push_back(o);
+                std::erase_if(objects, [](const PondObject& o) { return o.storedID.find("reed") != std::string::npos; });
+                for (const PondObject& o : reeds)
+                    if (o.ob) Retire(o);
+            }
+            TryCreateLilyPad(*pond, n);
+        }
+    }
+}
+
+void PondDetailManager::TryCreateLilyPad(Pond& pond, engine::Vec3i cell) {
+    if (engine::Random::value() <= 0.25f) TryCreateObject(pond, cell, engine::Random::Range(3, 6));
+}
+
+void PondDetailManager::TryCreateReed(Pond& pond, engine::Vec3i cell) {
+    if (engine::Random::value() <= 0.4f) TryCreateObject(pond, cell, engine::Random::Range(0, 3));
+}
+
+void PondDetailManager::TryCreateObject(Pond& pond, engine::Vec3i cell, int templateIndex) {
+    // The scene is checked for six templates; a shorter list still never reads past its end.
+    if (templateIndex < 0 || static_cast<std::size_t>(templateIndex) >= allPrefabPondDetails.size()) return;
+    const PondTemplate& prefab = allPrefabPondDetails[static_cast<std::size_t>(templateIndex)];
+    if (!prefab.ob.IsValid()) return;
+    auto& records = pond.allTilesWithinPond;
+    const auto record = std::find_if(records.begin(), records.end(), [&](const InternalPondTile& t) { return t.tilePos == cell; });
+    if (record == records.end()) return;
+    constexpr float kSpread = 0.4f, kSpacing = 0.3f;
+    constexpr int kDraws = 10;
+    const int count = engine::Random::Range(1, 4);
+    std::array<engine::Vec2, 3> accepted{};
+    for (int i = 0; i < count; ++i) {
+        engine::Vec2 offset;
+        for (int draw = 1; draw <= kDraws; ++draw) {
+            offset.x = engine::Random::Range(-kSpread, kSpread);
+            offset.y = engine::Random::Range(-kSpread, kSpread);
+            bool apart = true;
+            for (int j = 0; j < i; ++j)
+                if ((offset - accepted[static_cast<std::size_t>(j)]).magnitude() < kSpacing) apart = false;
+            if (apart) break;  // the tenth draw is kept whatever it is
+        }
+        accepted[static_cast<std::size_t>(i)] = offset;
+        const engine::Vec3 at(static_cast<float>(cell.x) + 0.5f + offset.x, static_cast<float>(cell.y) + 0.5f + offset.y,
+                              static_cast<float>(cell.z));
+        engine::SceneObject& ob = scene().Instantiate(prefab.ob, at, engine::Quaternion::identity());
+        PondObject placed{prefab.type, prefab.storedID, engine::Ref<engine::SceneObject>(ob), at};
+        record->allObjectsWithin.push_back(placed);
+        allSpawnedObjects.push_back(std::move(placed));
+    }
+}
+
+// ---- the lily pads' bob ----
+
+engine::Vec3 PondDetailManager::BobOffset(float t, std::int64_t serial) {
+    const float k = 0.01f * static_cast<float>(serial);
+    // Whole texture pixels only; nearbyint rounds halves to even.
+    const float dy = std::nearbyint(2.0f * std::sin(1.25f * t + k));
+    const float dx = std::nearbyint(std::cos(0.7f * t + k));
+    return engine::Vec3(dx / 16.0f, dy / 16.0f, 0.0f);
+}
+
+void PondDetailManager::OnLateFrame() {
+    if (allSpawnedObjects.empty()) return;
+    const Manager* m = Manager::Find();
+    if (!m || !m->Started()) return;
+    const float t = engine::Time::time();
+    for (const PondObject& o : allSpawnedObjects) {
+        if (o.type != PlantType::lily) continue;
+        engine::SceneObject* ob = o.ob.Get();
+        if (!ob) continue;
+        ob->transform().SetPosition(o.startPos + BobOffset(t, ob->id()));
+    }
+}
+
+// ---- saving and loading ----
+
+std::vector<SaveRecords::SavePondObjects> PondDetailManager::SavePonds() const {
+    std::vector<SaveRecords::SavePondObjects> out;
+    for (const auto& pond : allPonds) {
+        SaveRecords::SavePondObjects& saved = out.emplace_back();
+        for (const InternalPondTile& record : pond->allTilesWithinPond) {
+            // Bare cells too: a load would otherwise leave them in no pond.
+            SaveRecords::InternalPondObject cell{record.tilePos, std::vector<SaveRecords::PondObDetails>{}};
+            for (const PondObject& o : record.allObjectsWithin) cell.obDetails->push_back({o.storedID, o.startPos});
+            saved.pondObjects->push_back(std::move(cell));
+        }
+    }
+    return out;
+}
+
+void PondDetailManager::LoadPondData(const std::vector<SaveRecords::SavePondObjects>* savedPonds) {
+    allPonds.clear();
+    allSpawnedObjects.clear();
+    allNoLongerUsedObjects.clear();
+    if (!savedPonds) throw std::invalid_argument("the save holds no pond list");
+    for (const SaveRecords::SavePondObjects& saved : *savedPonds) {
+        auto pond = std::make_shared<Pond>();
+        for (const SaveRecords::InternalPondObject& cell : saved.pondObjects.value_or(std::vector<SaveRecords::InternalPondObject>{})) {
+            InternalPondTile record{cell.tilePos, {}};
+            for (const SaveRecords::PondObDetails& detail : cell.obDetails.value_or(std::vector<SaveRecords::PondObDetails>{})) {
+                const std::string id = detail.obID.value_or(std::string{});
+                const auto prefab = std::find_if(allPrefabPondDetails.begin(), allPrefabPondDetails.end(),
+                                                 [&](const PondTemplate& t) { return t.storedID == id; });
+                if (prefab == allPrefabPondDetails.end() || !prefab->ob.IsValid()) {
+                    engine::Log::Warning("Prefab with ID '{0}' not found.", id);
+                    continue;
+                }
+                engine::SceneObject& ob = scene().Instantiate(prefab->ob, detail.obPlacement, engine::Quaternion::identity());
+                PondObject placed{prefab->type, id, engine::Ref<engine::SceneObject>(ob), detail.obPlacement};
+                record.allObjectsWithin.push_back(placed);
+                allSpawnedObjects.push_back(std::move(placed));
+            }
+            pond->allTilesWithinPond.push_back(std::move(record));
+        }
+        allPonds.push_back(std::move(pond));
+    }
 }

@@ -82,8 +82,9 @@ TEST_F(PondFixture, RemovedCellsRetireTheirObjectsAndUnknownCellsWarn) {
     Lay({{0, 0, 0}, {1, 0, 0}});
     engine::SceneObject& reed = world.scene().CreateObject("reed_0");
     engine::Ref<engine::SceneObject> ref(reed);
-    ponds.allPonds[0]->allTilesWithinPond[1].allObjectsWithin.push_back({PondDetailManager::PlantType::reed, "reed_0", ref, {}});
-    ponds.allSpawnedObjects.push_back(ref);
+    const PondDetailManager::PondObject placed{PondDetailManager::PlantType::reed, "reed_0", ref, {}};
+    ponds.allPonds[0]->allTilesWithinPond[1].allObjectsWithin.push_back(placed);
+    ponds.allSpawnedObjects.push_back(placed);
 
     ponds.RemovePondTile({1, 0, 0});
     EXPECT_FALSE(reed.activeSelf());
