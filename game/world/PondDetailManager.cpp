@@ -145,27 +145,35 @@ engine::Routine PondDetailManager::RunQueue() {
 engine::Routine PondDetailManager::CheckPondPlants(engine::Vec3i cell, std::shared_ptr<Pond> pond) {
     // The water tile picks its piece from the cells around; give it the frame.
     co_await engine::NextFrame();
-    Manager* m = Manager::Find();
-    const engine::Tilemap* water = m ? m->waterTilemap.Get() : nullptr;
+    const engine::Tilemap* water = WaterTilemap();
     if (!water) co_return;
     // A pond merged away since hands the step to the pond that holds the cell now; with none
     // (the cell was removed) nothing is placed, or it would sit on a record no pond keeps.
     if (std::find(allPonds.begin(), allPonds.end(), pond) == allPonds.end()) pond = FindConnectedPondTile(cell);
     if (!pond) co_return;
+    DecorateJoinedCell(*water, cell, *pond);
+}
+
+const engine::Tilemap* PondDetailManager::WaterTilemap() const {
+    const Manager* m = Manager::Find();
+    return m ? m->waterTilemap.Get() : nullptr;
+}
+
+void PondDetailManager::DecorateJoinedCell(const engine::Tilemap& water, engine::Vec3i cell, Pond& pond) {
     const engine::SpritePtr& full = fullWaterPondSpriteToLookFor;
-    if (const engine::SpritePtr shown = water->GetSprite(cell)) {
+    if (const engine::SpritePtr shown = water.GetSprite(cell)) {
         if (shown == full) {
-            TryCreateLilyPad(*pond, cell);
+            TryCreateLilyPad(pond, cell);
         } else {
-            TryCreateReed(*pond, cell);
+            TryCreateReed(pond, cell);
         }
     }
     for (int dx = -1; dx <= 1; ++dx) {
         for (int dy = -1; dy <= 1; ++dy) {
             if (dx == 0 && dy == 0) continue;
             const engine::Vec3i n(cell.x + dx, cell.y + dy, 0);
-            if (!full || water->GetSprite(n) != full) continue;
-            auto& records = pond->allTilesWithinPond;
+            if (!full || water.GetSprite(n) != full) continue;
+            auto& records = pond.allTilesWithinPond;
             const auto record = std::find_if(records.begin(), records.end(), [&](const InternalPondTile& t) { return t.tilePos == n; });
             if (record != records.end()) {
                 // Water all around: its reeds give way to lily pads.
@@ -177,7 +185,7 @@ engine::Routine PondDetailManager::CheckPondPlants(engine::Vec3i cell, std::shar
                 for (const PondObject& o : reeds)
                     if (o.ob) Retire(o);
             }
-            TryCreateLilyPad(*pond, n);
+            TryCreateLilyPad(pond, n);
         }
     }
 }
@@ -224,11 +232,14 @@ void PondDetailManager::TryCreateObject(Pond& pond, engine::Vec3i cell, int temp
 
 // ---- the lily pads' bob ----
 
+// The default rounding mode, to nearest with halves to even.
+float PondDetailManager::PixelStep(float v) { return std::nearbyint(v); }
+
 engine::Vec3 PondDetailManager::BobOffset(float t, std::int64_t serial) {
     const float k = 0.01f * static_cast<float>(serial);
-    // Whole texture pixels only; nearbyint rounds halves to even.
-    const float dy = std::nearbyint(2.0f * std::sin(1.25f * t + k));
-    const float dx = std::nearbyint(std::cos(0.7f * t + k));
+    // Whole texture pixels only.
+    const float dy = PixelStep(2.0f * std::sin(1.25f * t + k));
+    const float dx = PixelStep(std::cos(0.7f * t + k));
     return engine::Vec3(dx / 16.0f, dy / 16.0f, 0.0f);
 }
 

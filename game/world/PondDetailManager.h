@@ -17,6 +17,10 @@
 #include "engine/render/Sprite.h"
 #include "game/save/SaveRecords.h"
 
+namespace engine {
+class Tilemap;
+}
+
 class PondDetailManager : public engine::Component {
 public:
     enum class PlantType { reed = 0, lily = 1 };
@@ -90,6 +94,10 @@ public:
     // A frame after a cell joined: its reed or lily pad, and lily pads (in place of reeds) on
     // the neighbours now surrounded by water.
     engine::Routine CheckPondPlants(engine::Vec3i cell, std::shared_ptr<Pond> pond);
+    // The farm's water tilemap (Manager's), whose pieces the steps read; none without a farm.
+    virtual const engine::Tilemap* WaterTilemap() const;
+    // That step's work, on the water tilemap that shows the cells' pieces.
+    void DecorateJoinedCell(const engine::Tilemap& water, engine::Vec3i cell, Pond& pond);
     void TryCreateReed(Pond& pond, engine::Vec3i cell);
     void TryCreateLilyPad(Pond& pond, engine::Vec3i cell);
     void TryCreateObject(Pond& pond, engine::Vec3i cell, int templateIndex);
@@ -97,6 +105,8 @@ public:
 
     // A lily pad's offset from its start at game time t, in 1/16 steps (halves to even).
     static engine::Vec3 BobOffset(float t, std::int64_t serial);
+    // The nearest whole step, halves to even.
+    static float PixelStep(float v);
 
 private:
     void Retire(const PondObject& o);

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 
+#include "engine/content/Content.h"
 #include "engine/render/SpriteRegistry.h"
+#include "game/scene/BuildingCatalogue.h"
 #include "game/shared/RecordFields.h"
 
 using engine::RecordReader;
@@ -17,6 +20,29 @@ using Map::RandomAnimationRuleTile;
 using Kind = RandomAnimationRuleTile::Transform;
 
 namespace {
+
+// A piece the tile shows: art a bound atlas holds. With no atlas bound at all (a run without
+// its art) every name is a placeholder, as everywhere else.
+engine::SpritePtr SpriteNamed(const RecordReader& r, const std::string& name, const std::string& path) {
+    if (name.empty()) throw r.Error(path, "the sprite name is empty");
+    engine::SpriteRegistry& sprites = engine::SpriteRegistry::Global();
+    if (sprites.atlases().empty()) return sprites.GetSprite(name);
+    engine::SpritePtr sprite = sprites.FindSprite(name);
+    if (!sprite) throw r.Error(path, "no sprite is named '" + name + "'");
+    return sprite;
+}
+
+// The object a cell gets: a template the game can make, or none.
+engine::Template ObjectNamed(const RecordReader& r, const nlohmann::json& object, const std::string& path,
+                             const char* field) {
+    const auto it = object.find(field);
+    if (it == object.end() || it->is_null()) return {};
+    const std::string fieldPath = path.empty() ? std::string(field) : path + "." + field;
+    const std::string name = r.Convert<std::string>(*it, fieldPath);
+    const engine::Template* t = BuildingCatalogue::FindTemplate(name);
+    if (!t) throw r.Error(fieldPath, "no object template is named '" + name + "'");
+    return *t;
+}
 
 // A misspelt field is an error, not a default.
 void OnlyKnownKeys(const RecordReader& r, const nlohmann::json& object, const std::string& path,
@@ -90,9 +116,7 @@ RandomAnimationRuleTile::SpriteAnimation ReadVariant(const RecordReader& r, cons
     out.m_Sprites.clear();
     for (std::size_t i = 0; i < frames.size(); ++i) {
         const std::string framePath = path + ".frames[" + std::to_string(i) + "]";
-        const std::string name = r.Convert<std::string>(frames[i], framePath);
-        if (name.empty()) throw r.Error(framePath, "the sprite name is empty");
-        out.m_Sprites.push_back(engine::SpriteRegistry::Global().GetSprite(name));
+        out.m_Sprites.push_back(SpriteNamed(r, r.Convert<std::string>(frames[i], framePath), framePath));
     }
     out.m_MinAnimationSpeed = ValueAt(r, v, path, "minSpeed", out.m_MinAnimationSpeed);
     out.m_MaxAnimationSpeed = ValueAt(r, v, path, "maxSpeed", out.m_MaxAnimationSpeed);
@@ -108,7 +132,8 @@ RandomAnimationRuleTile::TilingRule ReadRule(const RecordReader& r, const nlohma
     const std::string path = "rules[" + std::to_string(index) + "]";
     if (!rule.is_object()) throw r.Error(path, "expected a rule object");
     OnlyKnownKeys(r, rule, path,
-                  {"neighbors", "offsets", "ruleTransform", "randomTransform", "collider", "perlinScale", "variants"});
+                  {"neighbors", "offsets", "ruleTransform", "randomTransform", "collider", "perlinScale", "object",
+                   "variants"});
     RandomAnimationRuleTile::TilingRule out;
     out.m_Id = static_cast<int>(index);
 
@@ -134,6 +159,7 @@ RandomAnimationRuleTile::TilingRule ReadRule(const RecordReader& r, const nlohma
     out.m_RandomTransform = EnumAt(r, rule, path, "randomTransform", Kind::Fixed, &KindFromName);
     out.m_ColliderType = EnumAt(r, rule, path, "collider", TileColliderType::Sprite, &ColliderFromName);
     out.m_PerlinScale = ValueAt(r, rule, path, "perlinScale", out.m_PerlinScale);
+    out.m_Object = ObjectNamed(r, rule, path, "object");
 
     const nlohmann::json& variants = ArrayAt(r, rule, path, "variants");
     if (variants.empty()) throw r.Error(path + ".variants", "a rule needs at least one variant");
@@ -146,13 +172,28 @@ RandomAnimationRuleTile::TilingRule ReadRule(const RecordReader& r, const nlohma
 }  // namespace
 
 RuleTileRecord RuleTileRecord::FromJson(RecordReader& r) {
-    RecordFields::OnlyKnownFields(r, {"defaultSprite", "defaultCollider", "rules"});
+    RecordFields::OnlyKnownFields(r, {"defaultSprite", "defaultObject", "defaultCollider", "rules"});
     RuleTileRecord record;
     record.tile = std::make_shared<RandomAnimationRuleTile>(r.name());
-    record.tile->m_DefaultSprite = RecordFields::Sprite(r, "defaultSprite");
+    if (r.Has("defaultSprite"))
+        record.tile->m_DefaultSprite = SpriteNamed(r, r.Get<std::string>("defaultSprite"), "defaultSprite");
+    record.tile->m_DefaultObject = ObjectNamed(r, r.json(), "", "defaultObject");
     record.tile->m_DefaultColliderType =
         RecordFields::Enum(r, "defaultCollider", TileColliderType::Sprite, &ColliderFromName);
     const nlohmann::json& rules = ArrayAt(r, r.json(), "", "rules");
     for (std::size_t i = 0; i < rules.size(); ++i) record.tile->m_TilingRules.push_back(ReadRule(r, rules[i], i));
     return record;
+}
+
+std::shared_ptr<RandomAnimationRuleTile> RuleTileRecord::Find(std::string_view name) {
+    const RuleTileRecord* record = engine::Content::Shared().Find<RuleTileRecord>(kFolder, name);
+    return record ? record->tile : nullptr;
+}
+
+std::shared_ptr<RandomAnimationRuleTile> RuleTileRecord::Named(std::string_view name, std::string_view user) {
+    std::shared_ptr<RandomAnimationRuleTile> tile = Find(name);
+    if (!tile)
+        throw std::invalid_argument(std::string(user) + " names the rule tile '" + std::string(name) + "', which no file in " +
+                                    kFolder + "/ defines");
+    return tile;
 }
