@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -119,6 +120,12 @@ std::vector<std::vector<PondDetailManager::InternalPondTile>> PondDetailManager:
     return groups;
 }
 
+PondDetailManager::InternalPondTile* PondDetailManager::RecordAt(Pond& pond, engine::Vec3i cell) {
+    for (InternalPondTile& t : pond.allTilesWithinPond)
+        if (t.tilePos == cell) return &t;
+    return nullptr;
+}
+
 void PondDetailManager::Retire(const PondObject& o) {
     o.ob->SetActive(false);
     allNoLongerUsedObjects.push_back(o.ob);
@@ -173,15 +180,13 @@ void PondDetailManager::DecorateJoinedCell(const engine::Tilemap& water, engine:
             if (dx == 0 && dy == 0) continue;
             const engine::Vec3i n(cell.x + dx, cell.y + dy, 0);
             if (!full || water.GetSprite(n) != full) continue;
-            auto& records = pond.allTilesWithinPond;
-            const auto record = std::find_if(records.begin(), records.end(), [&](const InternalPondTile& t) { return t.tilePos == n; });
-            if (record != records.end()) {
+            if (InternalPondTile* record = RecordAt(pond, n)) {
                 // Water all around: its reeds give way to lily pads.
                 auto& objects = record->allObjectsWithin;
+                const auto isReed = [](const PondObject& o) { return o.storedID.find("reed") != std::string::npos; };
                 std::vector<PondObject> reeds;
-                for (const PondObject& o : objects)
-                    if (o.storedID.find("reed") != std::string::npos) reeds.push_back(o);
-                std::erase_if(objects, [](const PondObject& o) { return o.storedID.find("reed") != std::string::npos; });
+                std::copy_if(objects.begin(), objects.end(), std::back_inserter(reeds), isReed);
+                std::erase_if(objects, isReed);
                 for (const PondObject& o : reeds)
                     if (o.ob) Retire(o);
             }
@@ -203,9 +208,8 @@ void PondDetailManager::TryCreateObject(Pond& pond, engine::Vec3i cell, int temp
     if (templateIndex < 0 || static_cast<std::size_t>(templateIndex) >= allPrefabPondDetails.size()) return;
     const PondTemplate& prefab = allPrefabPondDetails[static_cast<std::size_t>(templateIndex)];
     if (!prefab.ob.IsValid()) return;
-    auto& records = pond.allTilesWithinPond;
-    const auto record = std::find_if(records.begin(), records.end(), [&](const InternalPondTile& t) { return t.tilePos == cell; });
-    if (record == records.end()) return;
+    InternalPondTile* record = RecordAt(pond, cell);
+    if (!record) return;
     constexpr float kSpread = 0.4f, kSpacing = 0.3f;
     constexpr int kDraws = 10;
     const int count = engine::Random::Range(1, 4);

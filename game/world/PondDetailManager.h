@@ -109,6 +109,7 @@ public:
     static float PixelStep(float v);
 
 private:
+    static InternalPondTile* RecordAt(Pond& pond, engine::Vec3i cell);
     void Retire(const PondObject& o);
     static engine::Ref<PondDetailManager> instance_;
 };
