@@ -145,7 +145,8 @@ const RandomAnimationRuleTile::TilingRule* RandomAnimationRuleTile::FirstMatch(V
 
 std::size_t RandomAnimationRuleTile::RandomTileIndexByWeight(const std::vector<const SpriteAnimation*>& variants,
                                                              float /*perlinScale*/, Vec3i /*cell*/) {
-    if (variants.empty()) return 0;
+    // A pick among one takes no draw, so a tile of plain pieces leaves the seeded draws alone.
+    if (variants.size() <= 1) return 0;
     float total = 0.0f;
     for (const SpriteAnimation* v : variants) total += v->m_RandomWeight;
     const float r = Random::Range(0.0f, total);

@@ -211,9 +211,10 @@ TEST_F(RuleTileFixture, StillVariantsFirstAndAnimationFromAllVariants) {
     ScriptedRandom scripted;
     ScopedRandomSource use(scripted);
     TileData data;
-    scripted.PushFloat(1.0f);  // only the still variant is a candidate: the draw runs over its weight
+    // Only the still variant is a candidate: a pick among one takes no draw.
     tile->GetTileData({0, 0, 0}, map, data);
     EXPECT_EQ(data.sprite, matched);
+    EXPECT_EQ(scripted.pendingFloats(), 0u);
 
     TileAnimationData anim;
     scripted.PushFloat(2.0f).PushInt(1).PushFloat(3.0f);  // pick the animation, start at 1, speed 3
@@ -226,7 +227,6 @@ TEST_F(RuleTileFixture, StillVariantsFirstAndAnimationFromAllVariants) {
 
     // All variants animated: the still sprite is the first frame of the pick.
     tile->m_TilingRules[0].m_RandomSprites = {Variant{.m_Sprites = frames}};
-    scripted.PushFloat(1.0f);
     tile->GetTileData({0, 0, 0}, map, data);
     EXPECT_EQ(data.sprite, frames[0]);
 
