@@ -32,6 +32,7 @@
 #include "game/production/DeliverUI.h"
 #include "game/shared/AnimalData.h"
 #include "game/world/Animal.h"
+#include "game/world/PondDetailManager.h"
 
 using engine::Log;
 using R = SaveRecords;
@@ -212,7 +213,8 @@ void SaveManager::Restore(Manager* manager, SaveObject& record, float delta) {
     // 7. Ponds.
     StageSrc("Save() : Error Saving PondObjects; (source:{0}) {1}", [&] {
         Log::Info("Need To Load Pond Stuff.");
-        // The ponds rebuild their reeds and lily pads with the ponds.
+        if (PondDetailManager* pondService = PondDetailManager::Instance())
+            pondService->LoadPondData(record.savePondObjects ? &*record.savePondObjects : nullptr);
     });
 
     // 8. The grid, its crops and buildings.

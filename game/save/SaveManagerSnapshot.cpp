@@ -41,6 +41,7 @@
 #include "game/world/Animal.h"
 #include "game/world/AudioManager.h"
 #include "game/world/HatchingScript.h"
+#include "game/world/PondDetailManager.h"
 
 using engine::Log;
 using R = SaveRecords;
@@ -450,12 +451,12 @@ std::array<std::optional<R::SaveObject>, 2> SaveManager::NewSave(bool& savedMain
     auto& achievements = slot.saveAchievementInfosList.emplace();
     auto& unlocked = slot.saveAllUnlockedItemsList.emplace();
     auto& deliveries = slot.saveDeliveryInfos.emplace();
-    slot.savePondObjects.emplace();
+    auto& ponds = slot.savePondObjects.emplace();
     engine::Box3i bounds;
 
     // 8. The sections.
     g.Src("Save() : Error Saving PondObjects; (source:{0}) ", [&] {
-        // The ponds' reeds and lily pads join with the ponds.
+        if (const PondDetailManager* pondService = PondDetailManager::Instance()) ponds = pondService->SavePonds();
     });
     g.Src("Save() : Error Saving UnlockedItems; (source:{0}) ", [&] {
         for (const Item* item : m.allUnlockedItems) unlocked.push_back(engine::Deref(item, "an unlocked item").Id);

@@ -14,6 +14,7 @@
 #include "game/farm/DoorFunctionality.h"
 #include "game/production/Beehive.h"
 #include "game/world/AnimalHome.h"
+#include "game/world/RuleTileRecord.h"
 #include "game/scene/MachineTemplates.h"
 #include "game/scene/WorldScene.h"
 #include "game/scene/WorkerCreatorTemplate.h"
@@ -88,7 +89,8 @@ const TileSpec kTiles[] = {
     {"farm_Unwatered", Color(0.6f, 0.42f, 0.25f, 1.0f), engine::TileColliderType::None},
     {"farm_Watered", Color(0.42f, 0.28f, 0.16f, 1.0f), engine::TileColliderType::None},
     {"forest", Color(0.16f, 0.4f, 0.2f, 1.0f), engine::TileColliderType::None},
-    {"pond", Color(0.25f, 0.5f, 0.85f, 1.0f), engine::TileColliderType::None},
+    // The farm layer's pond cell draws nothing: the water layer's rule tile shows the pond.
+    {"pond", Color(0.25f, 0.5f, 0.85f, 1.0f), engine::TileColliderType::None, false},
     {"pond_Water", Color(0.2f, 0.45f, 0.8f, 1.0f), engine::TileColliderType::None},
     {"river", Color(0.2f, 0.45f, 0.8f, 1.0f), engine::TileColliderType::None},
     {"debug", Color(1.0f, 0.0f, 1.0f, 0.25f), engine::TileColliderType::None, false},
@@ -196,7 +198,9 @@ const engine::Template* BuildingCatalogue::FindTemplate(std::string_view name) {
 std::shared_ptr<engine::TileBase> BuildingCatalogue::FindTile(std::string_view name) {
     const auto& map = Shared().tiles;
     const auto it = map.find(name);
-    return it == map.end() ? nullptr : it->second;
+    if (it != map.end()) return it->second;
+    // ---- water: the authored rule tiles
+    return RuleTileRecord::Find(name);
 }
 
 std::shared_ptr<engine::TileBase> BuildingCatalogue::Tile(std::string_view name) {

@@ -19,7 +19,7 @@ class BuildingCatalogue {
 public:
     // The template of that name, or nullptr.
     static const engine::Template* FindTemplate(std::string_view name);
-    // The tile of that name, or nullptr.
+    // The tile of that name (a rule tile of content/RuleTiles/ too), or nullptr.
     static std::shared_ptr<engine::TileBase> FindTile(std::string_view name);
     // The same, or std::invalid_argument naming it.
     static std::shared_ptr<engine::TileBase> Tile(std::string_view name);

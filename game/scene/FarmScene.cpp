@@ -77,6 +77,8 @@
 #include "game/world/DayNightHandler.h"
 #include "game/scene/WorldScene.h"
 #include "game/world/PondDetailManager.h"
+#include "game/world/RuleTileRecord.h"
+#include "game/scene/PondScene.h"
 #include "game/world/RiverDetailManager.h"
 #include "game/world/CreatureSearchManager.h"
 
@@ -94,6 +96,7 @@ FarmLayout FarmLayout::Authored() {
     l.dirt = {-4, -2, 5, 4};
     l.watered = {-4, -2, 2, 2};
     l.pond = {2, 1, 3, 3};
+    l.pondStartCell = {3, 2};
     l.riverRows = 3;
     l.menuForest = {-60, -6, 12, 12};
     l.storageCell = {3, -3};
@@ -114,6 +117,7 @@ FarmLayout FarmLayout::Tiny() {
     l.dirt = {2, 2, 2, 1};
     l.watered = {2, 2, 1, 1};
     l.pond = {5, 3, 1, 1};
+    l.pondStartCell = {5, 3};
     l.riverRows = 1;
     l.menuForest = {-10, 0, 2, 2};
     l.storageCell = {5, 1};
@@ -195,7 +199,8 @@ struct Tiles {
     std::shared_ptr<engine::TileBase> watered = BuildingCatalogue::Tile("farm_Watered");
     std::shared_ptr<engine::TileBase> forest = BuildingCatalogue::Tile("forest");
     std::shared_ptr<engine::TileBase> pond = BuildingCatalogue::Tile("pond");
-    std::shared_ptr<engine::TileBase> pondWater = BuildingCatalogue::Tile("pond_Water");
+    // ---- water: the pond's water picks its banks from its neighbours
+    std::shared_ptr<engine::TileBase> pondWater = RuleTileRecord::Named("PondWater", "The farm scene's Water tilemap");
     std::shared_ptr<engine::TileBase> river = BuildingCatalogue::Tile("river");
     // Marks the farm area for random points; never drawn, so it has no picture.
     std::shared_ptr<engine::TileBase> debug = BuildingCatalogue::Tile("debug");
@@ -558,6 +563,8 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     finder.obstacleTilemaps.emplace_back(m.buildingTilemap->object());
 
     BuildServices(scene, options, tiles.forest, tiles.pond);
+    // ---- water: the ponds' decorations and starting cell
+    BuildPonds(scene, l);
     // The river's shore: its top row, along the farm's lower edge. The river service computes it
     // from the river tilemap once it is built; until then the scene lists it.
     auto& river = scene.CreateObject("RiverDetailManager").AddComponent<RiverDetailManager>();

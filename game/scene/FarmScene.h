@@ -45,6 +45,7 @@ struct FarmLayout {
     CellRect dirt;      // tilled soil, dry
     CellRect watered;   // tilled soil, wet
     CellRect pond;      // pond water
+    engine::Vec2i pondStartCell;  // a cell of it: the ponds' own starting water cell
     int riverRows = 0;  // rows of river under the farm, as wide as it
     CellRect menuForest;
     engine::Vec2i storageCell;

@@ -32,7 +32,7 @@ std::vector<std::shared_ptr<engine::TileBase>> SaveTileTable() {
         "pond",            // 10
         "river",           // 11
         "pergola",         // 12
-        "pond_Water",      // 13
+        "PondWater",       // 13 (the water under a pond cell, a rule tile)
     };
     std::vector<std::shared_ptr<engine::TileBase>> table;
     for (const char* name : kNames) table.push_back(BuildingCatalogue::Tile(name));

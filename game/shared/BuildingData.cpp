@@ -12,7 +12,7 @@ std::shared_ptr<engine::TileBase> TileField(RecordReader& r, std::string_view fi
     if (!r.Has(field)) return nullptr;
     const std::string name = r.Get<std::string>(field);
     std::shared_ptr<engine::TileBase> tile = BuildingCatalogue::FindTile(name);
-    if (!tile) throw r.Error(field, "no tile is named '" + name + "'");
+    if (!tile) throw r.Error(field, "no tile is named '" + name + "', nor does a file in RuleTiles/ define it");
     return tile;
 }
 

@@ -53,6 +53,8 @@ TEST(BeehiveOnAWorkingFarm, ItsBeesSpeedUpTheCropsInRangeAndTheirHoneyIsStocked)
     // No butterflies: they pollinate too, and the crop out of range must grow by the ticks alone.
     m.butterflySpawnRate = 1.0e9f;
     if (CrowHandler* crows = b.farm().scene().FindFirst<CrowHandler>()) crows->crowSpawnRate = 1.0e9f;
+    // No weeds: one sprouting on a crop slows it, whichever cell the draws pick.
+    m.allPossibleWeeds.clear();
     const PlantData wheat = SlowCrop("Plant_Wheat");
     const PlantData wildflower = SlowCrop("Plant_Wildflower");
     auto plant = [&](int x, int y, const PlantData& crop) {

@@ -49,6 +49,7 @@
 #include "game/interface/Journal.h"
 #include "game/shared/Achievement.h"
 #include "game/farm/PlantDataHolder.h"
+#include "game/world/PondDetailManager.h"
 #include "tests/game/TinyFarm.h"
 
 namespace savetest {
@@ -269,6 +270,16 @@ inline void FillFarm(TinyFarm& farm) {
             tile.completedUnlock = true;
             tile.achievementFinished = true;
         }
+    }
+    // ---- water: two ponds. The starting pond (5, 3) with (5, 4) laid beside it, a reed and a
+    // lily pad on them; and a bare cell of its own on (1, 1).
+    {
+        PondDetailManager& ponds = engine::Deref(PondDetailManager::Instance(), "the ponds");
+        m.PlaceBuilding(*m.GetFarmTileAt(5, 4), Building("Pond"), true, false);
+        m.PlaceBuilding(*m.GetFarmTileAt(1, 1), Building("Pond"), true, false);
+        PondDetailManager::Pond& decorated = engine::Deref(ponds.FindConnectedPondTile({5, 4, 0}).get(), "the laid pond");
+        ponds.TryCreateObject(decorated, {5, 4, 0}, 1);
+        ponds.TryCreateObject(decorated, {5, 3, 0}, 4);
     }
     // Every plant leans by its growth, as a farm at play has it (the start-up computes it again).
     for (const engine::Ref<PlantDataHolder>& plant : m.allPlants) m.CalculateTileShakes(plant.Get());

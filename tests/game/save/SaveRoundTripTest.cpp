@@ -35,6 +35,7 @@ void ExpectSameFarm(const R::SaveObject& a, const R::SaveObject& b) {
     EXPECT_EQ(a.saveAchievementInfosList, b.saveAchievementInfosList);
     EXPECT_EQ(a.saveAnimalInfos, b.saveAnimalInfos);
     EXPECT_EQ(a.saveDeliveryInfos, b.saveDeliveryInfos);
+    EXPECT_EQ(a.savePondObjects, b.savePondObjects);
     EXPECT_EQ(DifferingElements(a, b), std::vector<int>{});
 }
 
@@ -138,6 +139,18 @@ TEST(SaveRoundTrip, ASavedFarmComesBackInANewSceneAsItWas) {
         // ---- tutorials: one finished flag per hint, the start hint's set.
         EXPECT_EQ(trip.before.saveTutorialsCompleteList, std::vector<bool>{true});
         // ---- end of tutorials
+        // ---- water: the decorated pond, then the bare cell's own, every cell written.
+        const auto& ponds = *trip.before.savePondObjects;
+        ASSERT_EQ(ponds.size(), 2u);
+        const auto& laid = *ponds[0].pondObjects;
+        ASSERT_EQ(laid.size(), 2u);
+        EXPECT_EQ(laid[0].tilePos, (engine::Vec3i{5, 3, 0}));
+        EXPECT_EQ(laid[1].tilePos, (engine::Vec3i{5, 4, 0}));
+        ASSERT_FALSE(laid[1].obDetails->empty());
+        EXPECT_EQ(laid[1].obDetails->front().obID, std::optional<std::string>("reed_1"));
+        ASSERT_FALSE(laid[0].obDetails->empty());
+        EXPECT_EQ(laid[0].obDetails->front().obID, std::optional<std::string>("lily_1"));
+        EXPECT_EQ(*ponds[1].pondObjects, (std::vector<R::InternalPondObject>{{engine::Vec3i{1, 1, 0}, std::vector<R::PondObDetails>{}}}));
         ExpectSameFarm(trip.before, trip.after);
     }
 }

@@ -169,13 +169,12 @@ TEST(SaveSnapshot, EachRecordFillsExactlyItsElements) {
     EXPECT_EQ(settings.size(), 53u);
     EXPECT_EQ(DifferingElements(*records[1], R::SaveObject{}), settings);
 
-    // The slot record's 71 elements, but the ponds' 101, which their feature fills.
+    // The slot record's 71 elements, the ponds' 101 among them (the starting pond).
     std::vector<int> slot;
     const std::vector<int> notInSlot = {10, 11, 12, 13, 14, 16, 17, 18, 19, 27, 29, 30, 31, 32, 33, 34, 35, 36, 37, 56};
     for (int e = 15; e < 106; ++e)
         if (std::find(notInSlot.begin(), notInSlot.end(), e) == notInSlot.end() && (e < 95 || e > 99)) slot.push_back(e);
     EXPECT_EQ(slot.size(), 71u);
-    std::erase_if(slot, [](int e) { return e == 101; });
     EXPECT_EQ(DifferingElements(*records[0], R::SaveObject{}), slot);
     EXPECT_EQ(records[0]->saveTutorialsCompleteList, (std::vector<bool>{true, false}));
 }

@@ -111,6 +111,8 @@ TEST(BuildingContent, ABadRecordIsALoadErrorNamingItsFile) {
         {"a tile without its tile", R"({"isTile": true, "tile_Flooring": true})"},
         {"a tile without a layer", R"({"isTile": true, "buildingTile": "path_Stone"})"},
         {"an unknown tile", R"({"isTile": true, "tile_Flooring": true, "buildingTile": "marble"})"},
+        {"a water tile no rule tile file defines",
+         R"({"isTile": true, "tile_Ground": true, "buildingTile": "pond", "waterLayerTile": "SwampWater"})"},
         {"a cost below 0", R"({"isObject": true, "templateBuildingObject": "Bench", "cost": -1})"},
         {"an unknown item", R"({"isObject": true, "templateBuildingObject": "Bench", "linkedItem": "honey"})"},
         {"an unknown field", R"({"isObject": true, "templateBuildingObject": "Bench", "price": 4})"},

@@ -26,6 +26,7 @@
 #include "game/interface/PopupController.h"
 #include "game/save/SaveManager.h"
 #include "game/scene/FarmScene.h"
+#include "game/world/PondDetailManager.h"
 #include "game/shared/Item.h"
 #include "game/farm/DoorFunctionality.h"
 #include "game/scene/BuildingCatalogue.h"
@@ -102,6 +103,10 @@ TEST_F(GameArtTest, TheFarmStartsWithRealArtForEverySpriteItsSceneAndContentName
         scene.Instantiate(m.templateShopSlotObject);
         scene.Instantiate(m.template_displayWithinSeedPopup);
         for (const auto& s : m.sortingVisibility) Placeholders(s, "edit-layer toggle", missing);
+        // The ponds' reeds and lily pads.
+        if (const PondDetailManager* ponds = scene.FindFirst<PondDetailManager>(true))
+            for (const auto& t : ponds->allPrefabPondDetails)
+                Placeholders(t.ob.GetComponent<engine::SpriteRenderer>()->sprite(), t.storedID, missing);
         for (const auto& s : m.focusButtonCheckBoxes) Placeholders(s, "check box", missing);
         if (PopupController* popups = scene.FindFirst<PopupController>()) {
             scene.Instantiate(popups->itemPopupTemplate);
@@ -118,11 +123,11 @@ TEST_F(GameArtTest, TheFarmStartsWithRealArtForEverySpriteItsSceneAndContentName
                     Placeholders(tile->sprite, "tilemap " + map->object().name(), missing);
         }
         // The ground tiles the farm paints with, whether on screen or not.
-        std::vector<std::shared_ptr<engine::TileBase>> groundTiles{m.farm_Empty, m.farm_Unwatered, m.farm_Watered, m.forestTile,
-                                                                   SaveManager::instance->pondTile};
+        // (The farm layer's pond cell draws nothing: the water layer's rule tile shows the pond.)
+        std::vector<std::shared_ptr<engine::TileBase>> groundTiles{m.farm_Empty, m.farm_Unwatered, m.farm_Watered, m.forestTile};
         // And every tile a building lays, the build grid's too.
         for (const std::string& name : BuildingCatalogue::TileNames())
-            if (name != "debug") groundTiles.push_back(BuildingCatalogue::Tile(name));
+            if (name != "debug" && name != "pond") groundTiles.push_back(BuildingCatalogue::Tile(name));
         for (const auto& tile : groundTiles) {
             const auto* t = dynamic_cast<const engine::Tile*>(tile.get());
             ASSERT_NE(t, nullptr);
