@@ -72,7 +72,7 @@
 #include "game/world/DayNightHandler.h"
 #include "game/scene/WorldScene.h"
 #include "game/world/PondDetailManager.h"
-#include "game/world/RiverDetailManager.h"
+#include "game/scene/RiverScene.h"
 #include "game/world/CreatureSearchManager.h"
 
 using engine::Color;
@@ -191,7 +191,6 @@ struct Tiles {
     std::shared_ptr<engine::TileBase> forest = BuildingCatalogue::Tile("forest");
     std::shared_ptr<engine::TileBase> pond = BuildingCatalogue::Tile("pond");
     std::shared_ptr<engine::TileBase> pondWater = BuildingCatalogue::Tile("pond_Water");
-    std::shared_ptr<engine::TileBase> river = BuildingCatalogue::Tile("river");
     // Marks the farm area for random points; never drawn, so it has no picture.
     std::shared_ptr<engine::TileBase> debug = BuildingCatalogue::Tile("debug");
 };
@@ -231,8 +230,9 @@ void PaintFarm(const FarmLayout& l, const Tiles& tiles, Manager& m) {
     }
     // The pond's water lies under its cells, as placed water's does.
     Fill(*m.waterTilemap, l.pond, tiles.pondWater);
-    // The river runs along the bottom, under the grid.
-    Fill(*m.riverTilemap, {l.farm.x, l.farm.y - l.riverRows, l.farm.width, l.riverRows}, tiles.river);
+    // ---- river: the flowing band runs along the bottom, under the grid, its bank on top.
+    Fill(*m.riverTilemap, {l.farm.x, l.farm.y - l.riverRows, l.farm.width, l.riverRows}, RiverWaterTile());
+    // ---- end river
     Fill(*m.mainMenuTilemap, l.menuForest, tiles.forest);
     // The farm area for random points; never drawn.
     Fill(*m.debugTilemap, l.farm, tiles.debug);
@@ -550,13 +550,10 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     finder.obstacleTilemaps.emplace_back(m.buildingTilemap->object());
 
     BuildServices(scene, options, tiles.forest, tiles.pond);
-    // The river's shore: its top row, along the farm's lower edge. The river service computes it
-    // from the river tilemap once it is built; until then the scene lists it.
-    auto& river = scene.CreateObject("RiverDetailManager").AddComponent<RiverDetailManager>();
-    river.shoreTilePositions.emplace();
-    if (l.riverRows > 0) {
-        for (int x = l.farm.x; x < l.farm.x + l.farm.width; ++x) river.shoreTilePositions->emplace_back(x, l.farm.y - 1);
-    }
+    // ---- river: the manager finds the shore from the river tilemap; its bank details, in-water
+    // objects and the creek.
+    BuildRiver(scene, l, m);
+    // ---- end river
     BuildInterface(scene, m);
     BuildFarmContent(scene, m);
     BuildForestAndTools(scene, l, m);
