@@ -550,10 +550,6 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     finder.obstacleTilemaps.emplace_back(m.buildingTilemap->object());
 
     BuildServices(scene, options, tiles.forest, tiles.pond);
-    // ---- river: the manager finds the shore from the river tilemap; its bank details, in-water
-    // objects and the creek.
-    BuildRiver(scene, l, m);
-    // ---- end river
     BuildInterface(scene, m);
     BuildFarmContent(scene, m);
     BuildForestAndTools(scene, l, m);
@@ -597,6 +593,11 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     // ---- the HUD's fade group, the store, the tools' highlight, the side bar's pin, the
     // battery logger, the text effects and the layout pieces.
     BuildInterfacePieces(scene, m);
+
+    // ---- river: the manager finds the shore from the river tilemap; its bank details, in-water
+    // objects and the creek. Last, so its draws at the start come after everyone else's.
+    BuildRiver(scene, l, m);
+    // ---- end river
 }
 
 engine::SceneDefinition FarmSceneDefinition() {
