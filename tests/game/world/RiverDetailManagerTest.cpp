@@ -222,6 +222,22 @@ TEST(RiverShore, AnInWaterObjectWaitsHiddenShowsItsClipOnceAndIsPlacedAnew) {
     EXPECT_EQ(second.timer, 25.0f);
 }
 
+TEST(RiverShore, AnEmptyRiverWarnsForEachObjectAndShowsNothing) {
+    RiverWorld w;
+    w.manager.started = true;
+    RiverDetailManager& river = w.Make({});
+    engine::LogCapture log;
+    w.world.StepFrame();
+    EXPECT_EQ(log.Entries().size(), 30u);
+    for (const auto& e : log.Entries()) EXPECT_EQ(e.text, kFailed);
+    w.world.StepFrames(3);  // still trying, quietly
+    EXPECT_EQ(log.Entries().size(), 30u);
+    for (const Record& r : river.InWaterObjects()) {
+        EXPECT_FALSE(r.currentlyPlaced);
+        EXPECT_FALSE(r.obRef->activeSelf());
+    }
+}
+
 TEST(RiverShore, NothingRunsBeforeTheFarmStartsButTheSwayHandOff) {
     // A thousand frames a second: the hand-off still runs at most once per 1/60 s.
     RiverWorld w(0.001);

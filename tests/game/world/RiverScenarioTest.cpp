@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/LogCapture.h"
 #include "engine/core/SceneObject.h"
@@ -61,6 +62,10 @@ TEST(RiverScenario, TheStartFindsTheShoreAndListsItForWaterFetching) {
     std::vector<engine::Vec3> placed;
     for (const auto& r : inWater) {
         EXPECT_FALSE(r.obRef->activeSelf());
+        // Each plays its clip once.
+        const engine::AnimatorStateInfo state = r.animRef->GetCurrentStateInfo(0);
+        EXPECT_FALSE(state.clipName.empty());
+        EXPECT_FALSE(state.loop);
         if (!r.currentlyPlaced) continue;
         const engine::Vec3 p = r.transformRef->position();
         EXPECT_EQ(p.y, -1.5f);
