@@ -142,13 +142,12 @@ void Manager::CheckForAllWaterTiles() {
 
     RiverDetailManager& river = engine::Deref(RiverDetailManager::Instance(), "RiverDetailManager");
     river.RiverShoreChecked();
-    if (!river.shoreTilePositions) return;
-    for (const engine::Vec2i pos : *river.shoreTilePositions) {
+    for (const engine::Vec3i pos : river.shoreTilePositions) {
         std::shared_ptr<FarmTileData> record = GetRiverTileAt(pos.x, pos.y);
         if (!record) {
             record = std::make_shared<FarmTileData>();
-            record->tilePos = pos;
-            record->riverTile = !IsTile(riverTilemap->GetTile(engine::Vec3i(pos.x, pos.y, 0)), forestTile);
+            record->tilePos = engine::Vec2i(pos.x, pos.y);
+            record->riverTile = !IsTile(riverTilemap->GetTile(pos), forestTile);
             record->isOccupied = true;
             record->isDetailed = true;
             riverData.push_back(record);

@@ -80,6 +80,7 @@
 #include "game/world/RuleTileRecord.h"
 #include "game/scene/PondScene.h"
 #include "game/world/RiverDetailManager.h"
+#include "game/scene/RiverScene.h"
 #include "game/world/CreatureSearchManager.h"
 
 using engine::Color;
@@ -201,7 +202,6 @@ struct Tiles {
     std::shared_ptr<engine::TileBase> pond = BuildingCatalogue::Tile("pond");
     // ---- water: the pond's water picks its banks from its neighbours
     std::shared_ptr<engine::TileBase> pondWater = RuleTileRecord::Named("PondWater", "The farm scene's Water tilemap");
-    std::shared_ptr<engine::TileBase> river = BuildingCatalogue::Tile("river");
     // Marks the farm area for random points; never drawn, so it has no picture.
     std::shared_ptr<engine::TileBase> debug = BuildingCatalogue::Tile("debug");
 };
@@ -241,8 +241,9 @@ void PaintFarm(const FarmLayout& l, const Tiles& tiles, Manager& m) {
     }
     // The pond's water lies under its cells, as placed water's does.
     Fill(*m.waterTilemap, l.pond, tiles.pondWater);
-    // The river runs along the bottom, under the grid.
-    Fill(*m.riverTilemap, {l.farm.x, l.farm.y - l.riverRows, l.farm.width, l.riverRows}, tiles.river);
+    // ---- river: the flowing band runs along the bottom, under the grid, its bank on top.
+    Fill(*m.riverTilemap, {l.farm.x, l.farm.y - l.riverRows, l.farm.width, l.riverRows}, RiverWaterTile());
+    // ---- end river
     Fill(*m.mainMenuTilemap, l.menuForest, tiles.forest);
     // The farm area for random points; never drawn.
     Fill(*m.debugTilemap, l.farm, tiles.debug);
@@ -565,13 +566,6 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     BuildServices(scene, options, tiles.forest, tiles.pond);
     // ---- water: the ponds' decorations and starting cell
     BuildPonds(scene, l);
-    // The river's shore: its top row, along the farm's lower edge. The river service computes it
-    // from the river tilemap once it is built; until then the scene lists it.
-    auto& river = scene.CreateObject("RiverDetailManager").AddComponent<RiverDetailManager>();
-    river.shoreTilePositions.emplace();
-    if (l.riverRows > 0) {
-        for (int x = l.farm.x; x < l.farm.x + l.farm.width; ++x) river.shoreTilePositions->emplace_back(x, l.farm.y - 1);
-    }
     BuildInterface(scene, m);
     BuildFarmContent(scene, m);
     BuildForestAndTools(scene, l, m);
@@ -628,6 +622,11 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     // interface, so the full-screen form covers it).
     BuildTutorials(scene, m);
     // ---- end of tutorials
+
+    // ---- river: the manager finds the shore from the river tilemap; its bank details, in-water
+    // objects and the creek. Late, so its draws at the start come after everyone else's.
+    BuildRiver(scene, l, m);
+    // ---- end river
 
     // ---- layout (last: it places what the others built): the side menu's width and resize tab, the tool group, the layout controls.
     BuildLayout(scene, m);

@@ -116,6 +116,7 @@ std::span<const AudioManager::ClipField> AudioManager::ClipFields() {
         {"autoseeder_Open", &AudioManager::autoseeder_Open},
         {"autoseeder_Close", &AudioManager::autoseeder_Close},
         {"autoseeder_Loop", &AudioManager::autoseeder_Loop},
+        {"riverCreek", &AudioManager::riverCreek},  // river
     };
     return fields;
 }

@@ -135,6 +135,9 @@ public:
         autoseeder_Close, autoseeder_Loop;
     // The bees: their buzz in flight, going into the hive and leaving it.
     ClipPtr bee_Buzz, bee_GoInside, bee_Leave;
+    // ---- river: the creek's loop (the river plays it on its own source) ----
+    ClipPtr riverCreek;
+    // ---- end river
 
     // ---- clip arrays (callers pick one element at random) ----
     ClipArray wateringSounds, frogHopSounds, frogIdleCroakSounds, footstep_Concrete, footstep_Dirt, footstep_Water,

@@ -29,7 +29,8 @@ const fs::path kSources = fs::path(TILLFOLK_CONTENT_DIR) / "Audio";
 
 // The sounds played on a loop: the ambience of day and night, the rain, and the hum of a
 // building held in the hand.
-const std::set<std::string> kLoops = {"autoseeder_Loop", "bee_Buzz", "daytimeAmbient", "nighttimeAmbient", "rainSound", "wobbleSound"};
+const std::set<std::string> kLoops = {"autoseeder_Loop", "bee_Buzz", "daytimeAmbient", "nighttimeAmbient", "rainSound", "wobbleSound",
+                                     "riverCreek"};
 
 double Rms(const std::vector<std::int16_t>& x, std::size_t from, std::size_t to) {
     double sum = 0.0;
