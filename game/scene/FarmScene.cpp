@@ -12,6 +12,7 @@
 #include "game/scene/SaveScene.h"
 #include "game/scene/MainMenuScene.h"
 #include "game/scene/InterfaceScene.h"
+#include "game/scene/ReflectionScene.h"
 
 #include <array>
 #include <memory>
@@ -557,6 +558,9 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     if (l.riverRows > 0) {
         for (int x = l.farm.x; x < l.farm.x + l.farm.width; ++x) river.shoreTilePositions->emplace_back(x, l.farm.y - 1);
     }
+    // ---- reflections: the overseer over the painted water and river, the reflection material ----
+    BuildReflections(scene, m);
+    // ---- end of reflections ----
     BuildInterface(scene, m);
     BuildFarmContent(scene, m);
     BuildForestAndTools(scene, l, m);
