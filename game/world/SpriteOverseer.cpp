@@ -76,12 +76,45 @@ void SpriteOverseer::CreateWaterMask() {
     const auto snap = [ppu](float origin, int index) {
         return std::nearbyint((origin + static_cast<float>(index) / ppu) * ppu) / ppu;
     };
-    const engine::Color water(1.0f, 0.0f, 0.0f, 1.0f), dry(0.0f, 0.0f, 0.0f, 1.0f);
+    // Each map's world-to-local matrix and world box once, and each cell read once per run of
+    // samples in it; samples outside a map's box hold none of its tiles.
+    samplers_.clear();
+    for (const engine::Ref<engine::Tilemap>& ref : waterTilemaps) {
+        const engine::Tilemap* map = ref.Get();
+        if (!map || map->tileCount() == 0) continue;
+        MapSampler s{map, map->transform().worldToLocalMatrix(), 0, 0, 0, 0, {}};
+        const engine::Box3i b = map->cellBounds();
+        const engine::Matrix4x4 toWorld = map->transform().localToWorldMatrix();
+        bool first = true;
+        for (const int cx : {b.xMin(), b.xMax()})
+            for (const int cy : {b.yMin(), b.yMax()}) {
+                const engine::Vec3 w = toWorld.MultiplyPoint3x4(map->CellToLocal(engine::Vec3i(cx, cy, 0)));
+                s.x0 = first ? w.x : std::min(s.x0, w.x);
+                s.x1 = first ? w.x : std::max(s.x1, w.x);
+                s.y0 = first ? w.y : std::min(s.y0, w.y);
+                s.y1 = first ? w.y : std::max(s.y1, w.y);
+                first = false;
+            }
+        samplers_.push_back(s);
+    }
+    columnX_.resize(static_cast<std::size_t>(textureWidth));
+    for (int j = 0; j < textureWidth; ++j) columnX_[static_cast<std::size_t>(j)] = snap(maskOrigin.x, j);
+    maskBytes_.assign(static_cast<std::size_t>(textureWidth) * static_cast<std::size_t>(textureHeight), 0);
     for (int i = 0; i < textureHeight; ++i) {
         const float wy = snap(maskOrigin.y, i);
-        for (int j = 0; j < textureWidth; ++j)
-            waterMaskTexture->SetPixel(j, i, IsVisibleWaterAt(snap(maskOrigin.x, j), wy) ? water : dry);
+        std::uint8_t* row = maskBytes_.data() + static_cast<std::size_t>(i) * static_cast<std::size_t>(textureWidth);
+        for (MapSampler& s : samplers_) {
+            if (wy < s.y0 || wy > s.y1) continue;
+            for (int j = 0; j < textureWidth; ++j) {
+                const float wx = columnX_[static_cast<std::size_t>(j)];
+                if (row[j] != 0 || wx < s.x0 || wx > s.x1) continue;
+                const engine::Vec3i cell = s.map->LocalToCell(s.toLocal.MultiplyPoint3x4(engine::Vec3(wx, wy, 0.0f)));
+                if (!s.last.known || s.last.cell != cell) s.last = ReadCell(*s.map, cell);
+                if (OpaqueAt(s.last, wx, wy)) row[j] = 255;
+            }
+        }
     }
+    waterMaskTexture->SetPixelData(maskBytes_);
     waterMaskTexture->Apply();
     debugWaterMaskPreview = waterMaskTexture;
     // Where the mask lies and which layer it masks, so the drawing can place it.
@@ -92,27 +125,42 @@ void SpriteOverseer::CreateWaterMask() {
 bool SpriteOverseer::IsVisibleWaterAt(float x, float y) const {
     for (const engine::Ref<engine::Tilemap>& ref : waterTilemaps) {
         const engine::Tilemap* map = ref.Get();
-        if (!map) continue;
-        const engine::Vec3i cell = map->WorldToCell(engine::Vec3(x, y, 0.0f));
-        if (!map->HasTile(cell)) continue;
-        const engine::SpritePtr sprite = map->GetSprite(cell);
-        if (!sprite) continue;
-        const auto it = readableSpriteTextures.find(sprite.get());
-        if (it == readableSpriteTextures.end() || !it->second) continue;
-        // The sprite's pivot is drawn at the cell's centre.
-        const engine::Vec3 c = map->GetCellCenterWorld(cell);
-        const engine::Vec2 p = sprite->pivot();
-        const float k = sprite->pixelsPerUnit();
-        const engine::Rect& r = sprite->rect();
-        const float v = (y - c.y + p.y / k) / (r.height / k);
-        const float u = (x - c.x + p.x / k) / (r.width / k);
-        if (!(u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f)) continue;
-        const engine::Texture2D& tex = *it->second;
-        const int px = std::clamp(static_cast<int>(std::floor(r.xMin() + u * r.width)), 0, tex.width() - 1);
-        const int py = std::clamp(static_cast<int>(std::floor(r.yMin() + v * r.height)), 0, tex.height() - 1);
-        if (tex.GetPixel(px, py).a > 0.5f) return true;
+        if (map && OpaqueAt(ReadCell(*map, map->WorldToCell(engine::Vec3(x, y, 0.0f))), x, y)) return true;
     }
     return false;
+}
+
+SpriteOverseer::WaterCell SpriteOverseer::ReadCell(const engine::Tilemap& map, engine::Vec3i cell) const {
+    WaterCell w;
+    w.cell = cell;
+    w.known = true;
+    if (!map.HasTile(cell)) return w;
+    const engine::SpritePtr sprite = map.GetSprite(cell);
+    if (!sprite) return w;
+    const auto it = readableSpriteTextures.find(sprite.get());
+    if (it == readableSpriteTextures.end() || !it->second) return w;
+    w.sprite = sprite.get();
+    w.texture = it->second.get();
+    // The sprite's pivot is drawn at the cell's centre.
+    w.centre = map.GetCellCenterWorld(cell);
+    return w;
+}
+
+bool SpriteOverseer::OpaqueAt(const WaterCell& w, float x, float y) {
+    if (!w.texture) return false;
+    const engine::Vec2 p = w.sprite->pivot();
+    const float k = w.sprite->pixelsPerUnit();
+    const engine::Rect& r = w.sprite->rect();
+    const float v = (y - w.centre.y + p.y / k) / (r.height / k);
+    const float u = (x - w.centre.x + p.x / k) / (r.width / k);
+    if (!(u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f)) return false;
+    const engine::Texture2D& tex = *w.texture;
+    const int px = std::clamp(static_cast<int>(std::floor(r.xMin() + u * r.width)), 0, tex.width() - 1);
+    const int py = std::clamp(static_cast<int>(std::floor(r.yMin() + v * r.height)), 0, tex.height() - 1);
+    // Alpha strictly above one half (a one-channel texture is opaque).
+    if (tex.format() != engine::TextureFormat::RGBA8) return true;
+    const std::size_t at = (static_cast<std::size_t>(py) * static_cast<std::size_t>(tex.width()) + px) * 4 + 3;
+    return tex.data()[at] >= 128;
 }
 
 void SpriteOverseer::OnPhysicsStep() {

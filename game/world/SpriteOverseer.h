@@ -15,6 +15,9 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vec3.h"
+#include "engine/math/Vec3i.h"
 #include "engine/math/Vec2.h"
 #include "engine/render/Sprite.h"
 
@@ -86,8 +89,28 @@ public:
     void CheckMaskValues() const;
 
 private:
+    // What a water tilemap shows on one cell, as the mask reads it.
+    struct WaterCell {
+        engine::Vec3i cell;
+        bool known = false;
+        const engine::Sprite* sprite = nullptr;
+        const engine::Texture2D* texture = nullptr;  // the readable copy; none: no water
+        engine::Vec3 centre;                         // where the sprite's pivot is drawn
+    };
+    // A rebuild's view of one water tilemap: its world-to-local matrix and the last cell read.
+    struct MapSampler {
+        const engine::Tilemap* map = nullptr;
+        engine::Matrix4x4 toLocal;
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the world box around every cell it may hold
+        WaterCell last;
+    };
+    WaterCell ReadCell(const engine::Tilemap& map, engine::Vec3i cell) const;
+    static bool OpaqueAt(const WaterCell& w, float x, float y);
     void RemoveGoneReflections();
     void MirrorRenderer(engine::SpriteRenderer& source);
 
     std::vector<engine::SpriteRenderer*> found_;  // the pass's renderers, kept between passes
+    std::vector<MapSampler> samplers_;
+    std::vector<float> columnX_;
+    std::vector<std::uint8_t> maskBytes_;
 };
