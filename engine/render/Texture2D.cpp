@@ -1,5 +1,7 @@
 #include "engine/render/Texture2D.h"
 
+#include <algorithm>
+
 #include <png.h>
 
 #include <cstring>
@@ -70,6 +72,13 @@ void Texture2D::SetPixels(std::span<const Color> colors) {
     std::size_t i = 0;
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) SetPixel(x, y, colors[i++]);
+}
+
+void Texture2D::SetPixelData(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() != pixels_.size())
+        throw std::invalid_argument("SetPixelData got " + std::to_string(bytes.size()) + " bytes for " +
+                                    std::to_string(pixels_.size()) + " of texture '" + name_ + "'");
+    std::copy(bytes.begin(), bytes.end(), pixels_.begin());
 }
 
 std::shared_ptr<Texture2D> Texture2D::DecodePNG(std::span<const std::uint8_t> bytes, const std::string& name) {

@@ -54,6 +54,9 @@ public:
     void SetPixel(int x, int y, Color c);
     // width * height colours, row by row from the bottom; another count throws std::invalid_argument.
     void SetPixels(std::span<const Color> colors);
+    // Every pixel's bytes at once, laid out as data() reads them; another size throws
+    // std::invalid_argument.
+    void SetPixelData(std::span<const std::uint8_t> bytes);
     // Publishes the pixels written since the last Apply.
     void Apply() { ++version_; }
     // Raised by every Apply (the back end compares it with what it uploaded).

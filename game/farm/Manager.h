@@ -1508,6 +1508,9 @@ public:
     engine::Ref<engine::Tilemap> debugTilemap;
     engine::Ref<engine::Tilemap> pastureMarkerTilemap;
     engine::Ref<engine::Tilemap> decorationMarkerTilemap;
+    // ---- reflections: the material every single reflection copies (scene value) ----
+    std::shared_ptr<engine::Material> reflectionMat;
+    // ---- end of reflections ----
     std::shared_ptr<engine::TileBase> farm_Empty;
     std::shared_ptr<engine::TileBase> farm_Unwatered;
     std::shared_ptr<engine::TileBase> farm_Watered;

@@ -15,6 +15,7 @@
 #include "game/scene/MainMenuScene.h"
 #include "game/scene/InterfaceScene.h"
 #include "game/scene/LayoutScene.h"
+#include "game/scene/ReflectionScene.h"
 
 #include <array>
 #include <memory>
@@ -566,6 +567,9 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     BuildServices(scene, options, tiles.forest, tiles.pond);
     // ---- water: the ponds' decorations and starting cell
     BuildPonds(scene, l);
+    // ---- reflections: the overseer over the painted water and river, the reflection material ----
+    BuildReflections(scene, m);
+    // ---- end of reflections ----
     BuildInterface(scene, m);
     BuildFarmContent(scene, m);
     BuildForestAndTools(scene, l, m);

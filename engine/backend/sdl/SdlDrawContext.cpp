@@ -67,6 +67,16 @@ bool SdlDrawContext::SpriteTexture(const Sprite& sprite, SDL_Texture*& texture, 
 
 bool SdlDrawContext::SpriteQuad(const Sprite& sprite, const Matrix4x4& m, bool flipX, bool flipY, SDL_FPoint pos[4],
                                 SDL_FPoint uv[4], SDL_Texture*& tex, bool* opaque) {
+    if (!SpriteCorners(sprite, m, flipX, flipY, pos, uv, tex, opaque)) return false;
+    // Corners on whole pixels: SDL draws an upright textured quad as a copy into a rectangle
+    // whose position and size it truncates, which left a gap of one pixel between neighbouring
+    // tiles at scales where their edges fall between pixels. Shared corners round alike.
+    for (int i = 0; i < 4; ++i) pos[i] = {std::round(pos[i].x), std::round(pos[i].y)};
+    return true;
+}
+
+bool SdlDrawContext::SpriteCorners(const Sprite& sprite, const Matrix4x4& m, bool flipX, bool flipY, SDL_FPoint pos[4],
+                                   SDL_FPoint uv[4], SDL_Texture*& tex, bool* opaque) {
     float u0, vt, u1, vb;
     if (!SpriteTexture(sprite, tex, u0, vt, u1, vb, opaque)) return false;
     const float ppu = sprite.pixelsPerUnit();
@@ -88,14 +98,10 @@ bool SdlDrawContext::SpriteQuad(const Sprite& sprite, const Matrix4x4& m, bool f
         y1 = b;
         std::swap(vt, vb);
     }
-    // Corners on whole pixels: SDL draws an upright textured quad as a copy into a rectangle
-    // whose position and size it truncates, which left a gap of one pixel between neighbouring
-    // tiles at scales where their edges fall between pixels. Shared corners round alike.
     pos[0] = Project(m, {x0, y0, 0});
     pos[1] = Project(m, {x0, y1, 0});
     pos[2] = Project(m, {x1, y1, 0});
     pos[3] = Project(m, {x1, y0, 0});
-    for (int i = 0; i < 4; ++i) pos[i] = {std::round(pos[i].x), std::round(pos[i].y)};
     uv[0] = {u0, vb};
     uv[1] = {u0, vt};
     uv[2] = {u1, vt};

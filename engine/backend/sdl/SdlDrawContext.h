@@ -44,6 +44,9 @@ public:
     // flips. False when there is nothing to draw it with.
     bool SpriteQuad(const Sprite& sprite, const Matrix4x4& localToPixel, bool flipX, bool flipY, SDL_FPoint pos[4],
                     SDL_FPoint uv[4], SDL_Texture*& texture, bool* opaque = nullptr);
+    // The same corners where the matrix puts them, not rounded (any space the matrix maps to).
+    bool SpriteCorners(const Sprite& sprite, const Matrix4x4& m, bool flipX, bool flipY, SDL_FPoint pos[4],
+                       SDL_FPoint uv[4], SDL_Texture*& texture, bool* opaque = nullptr);
     // A sprite at its pivot through the matrix, mirrored by the flips, tinted.
     void DrawSprite(const Sprite& sprite, const Matrix4x4& localToPixel, bool flipX, bool flipY, Color tint);
     // A sprite stretched over a quad (bottom-left, top-left, top-right, bottom-right), showing

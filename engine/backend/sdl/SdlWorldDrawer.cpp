@@ -77,6 +77,7 @@ void SdlWorldDrawer::Draw(World& world, const Camera& camera) {
     worldToPixel_ = WorldToPixel(camera, ctx_.width(), ctx_.height());
     pixelsPerUnit_ = static_cast<float>(ctx_.height()) / (2.0f * camera.orthographicSize());
 
+    water_.Update();
     DrawOrder::Of(world).Build(entries_);
     masks_.clear();
     for (const DrawOrder::Entry& e : entries_)
@@ -114,6 +115,11 @@ void SdlWorldDrawer::CollectMask(const Renderer& r) {
 void SdlWorldDrawer::DrawSprite(SpriteRenderer& r) {
     const SpritePtr& sprite = r.sprite();
     if (!sprite) return;
+    if (water_.Masks(r)) {
+        water_.DrawSprite(ctx_, *sprite, r.transform().localToWorldMatrix(), worldToPixel_, r.flipX(), r.flipY(), r.color());
+        ++sprites;
+        return;
+    }
     const Matrix4x4 m = worldToPixel_ * r.transform().localToWorldMatrix();
     if (const Material* mat = r.sharedMaterial().get(); SdlShaderDrawers::Find(mat)) {
         SdlShadedQuad q;

@@ -1,11 +1,12 @@
 #pragma once
 // Draws the world through the main camera: every renderer of the draw order back to front
 // (tilemaps cell by cell with colours, transforms and animation frames; sprites with flips,
-// tints and masks; lines; particles; world texts).
+// tints and masks, reflections only over water; lines; particles; world texts).
 #include <vector>
 
 #include <SDL.h>
 
+#include "engine/backend/sdl/SdlWaterMask.h"
 #include "engine/effects/ParticleEmitter.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vec3.h"
@@ -32,6 +33,7 @@ public:
     void Draw(World& world, const Camera& camera);
 
     const Matrix4x4& worldToPixel() const { return worldToPixel_; }
+    const SdlWaterMask& waterMask() const { return water_; }
     float pixelsPerUnit() const { return pixelsPerUnit_; }
 
     // Frame statistics.
@@ -47,6 +49,7 @@ private:
     void CollectMask(const Renderer& mask);
 
     SdlDrawContext& ctx_;
+    SdlWaterMask water_;
     Matrix4x4 worldToPixel_ = Matrix4x4::identity();
     float pixelsPerUnit_ = 1.0f;
     std::vector<DrawOrder::Entry> entries_;

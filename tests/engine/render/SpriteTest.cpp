@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <cstdint>
 #include <png.h>
 
 #include <cstring>
@@ -133,6 +135,20 @@ TEST(Texture2D, SetPixelsTakesRowsFromTheBottomAndChecksTheCount) {
     EXPECT_EQ(t.GetPixel(0, 1), Color::blue());
     EXPECT_EQ(t.GetPixels(), colors);
     EXPECT_THROW(t.SetPixels(std::vector<Color>(3)), std::invalid_argument);
+}
+
+TEST(Texture2D, SetPixelDataTakesTheRawBytesAndChecksTheirCount) {
+    Texture2D t(3, 2, TextureFormat::R8);
+    const std::vector<std::uint8_t> bytes{0, 255, 0, 128, 0, 0};
+    t.SetPixelData(bytes);
+    EXPECT_EQ(t.GetPixel(1, 0).r, 1.0f);
+    EXPECT_EQ(t.GetPixel(0, 1).r, 128 / 255.0f);
+    EXPECT_EQ(t.GetPixel(2, 1).r, 0.0f);
+    EXPECT_THROW(t.SetPixelData(std::vector<std::uint8_t>(5)), std::invalid_argument);
+    Texture2D rgba(1, 1);
+    EXPECT_THROW(rgba.SetPixelData(std::vector<std::uint8_t>(1)), std::invalid_argument);
+    rgba.SetPixelData(std::vector<std::uint8_t>{10, 20, 30, 255});
+    EXPECT_EQ(rgba.GetPixel(0, 0).a, 1.0f);
 }
 
 TEST(Texture2D, PngLoadsWithRowZeroAtTheBottom) {
