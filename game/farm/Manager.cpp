@@ -156,6 +156,7 @@ void Manager::OnCreated() {
     RegisterOperation("SelectAnimalSidebar", &Manager::SelectAnimalSidebar);
     RegisterOperation("DeselectAnimalSidebar", &Manager::DeselectAnimalSidebar);
     RegisterOperation("Animal_CloseNamePopup", &Manager::Animal_CloseNamePopup);
+    RegisterSettingsOperations();
 
     // 2. This touch build hides the software cursor.
     CursorHandler* cursorHandler = cursor.Get();

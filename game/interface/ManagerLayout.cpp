@@ -6,7 +6,6 @@
 #include "game/farm/Manager.h"
 #include "game/interface/SlotGrid.h"
 
-void Manager::Update_ResolutionHandler() {}
 void Manager::CallStrip() {}
 void Manager::AdjustUISizing() {}
 void Manager::CheckSorting_OnUIScaleChange() {}

@@ -10,6 +10,7 @@
 #include "game/scene/ShopScene.h"
 #include "game/scene/ProgressScene.h"
 #include "game/scene/SaveScene.h"
+#include "game/scene/SettingsScene.h"
 #include "game/scene/MainMenuScene.h"
 #include "game/scene/InterfaceScene.h"
 
@@ -598,6 +599,10 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
 
     // ---- the main menu, its save slots, the pause panel, the splash and the cloud transition.
     BuildMainMenuScene(scene, m);
+
+    // ---- settings: the settings panel's controls and the controls list's rows.
+    BuildSettingsScene(scene, m);
+    // ---- end of settings
 
     // ---- the HUD's fade group, the store, the tools' highlight, the side bar's pin, the
     // battery logger, the text effects and the layout pieces.
