@@ -1,6 +1,7 @@
 #include "game/scene/SettingsScene.h"
 
 #include <cctype>
+#include <limits>
 #include <string>
 
 #include "engine/core/Scene.h"
@@ -203,19 +204,20 @@ void BuildControlRows(engine::Scene& scene, Manager& m) {
     KeyBoardRebind* rebind = scene.FindFirst<KeyBoardRebind>(true);
     if (!list || !save) return;
     constexpr int kPerColumn = 12;
-    constexpr float kTop = 270.0f;
-    constexpr float kStep = 50.0f;
+    constexpr float kTop = 280.0f;
+    constexpr float kStep = 48.0f;
     int place = 0;
     // A row's label and its key plate (a button for a rebindable action).
     const auto rowAt = [&](const std::string& name, const char* key, bool button) -> engine::RichText& {
-        const float x = place < kPerColumn ? -190.0f : 190.0f;
+        const float x = place < kPerColumn ? -200.0f : 200.0f;
         const float y = kTop - kStep * static_cast<float>(place % kPerColumn);
         ++place;
-        SceneObject& row = UiRect(list->object(), name, Vec2(x, y), Vec2(370, 48)).object();
-        Text(row, "Label", Vec2(-85, 0), Vec2(200, 46), key, 22);
-        engine::Image& plate = Picture(row, "Key", Vec2(100, 0), Vec2(160, 44), button ? "ui_menuButton" : "ui_menuButtonDark");
+        SceneObject& row = UiRect(list->object(), name, Vec2(x, y), Vec2(390, 46)).object();
+        Text(row, "Label", Vec2(-80, 0), Vec2(240, 44), key, 20);
+        engine::Image& plate = Picture(row, "Key", Vec2(125, 0), Vec2(140, 42), button ? "ui_menuButton" : "ui_menuButtonDark");
         if (!button) plate.SetRaycastTarget(false);
-        return Text(plate.object(), "KeyText", Vec2(0, 0), Vec2(150, 40), nullptr, 20, engine::TextAlignment::Center);
+        return Text(plate.object(), "KeyText", Vec2(0, 0), Vec2(132, 38), nullptr, button ? 20.0f : 16.0f,
+                    engine::TextAlignment::Center);
     };
     for (int i = static_cast<int>(KeyID::inventory); i <= static_cast<int>(KeyID::journal); ++i) {
         const KeyID id = static_cast<KeyID>(i);
@@ -270,8 +272,10 @@ void NameSideShortcuts(Manager& m) {
 void BuildSettingsScene(engine::Scene& scene, Manager& m) {
     if (RectTransform* settings = m.settingsMenuMain.Get()) {
         SceneObject& panel = settings->object();
+        // Opened from the pause, it stands over the pause's backdrop.
+        panel.SetSiblingIndex(std::numeric_limits<int>::max());
         BuildCard(panel);
-        SceneObject& rows = UiRect(panel, "SettingsRows", Vec2(0, 0), Vec2(0, 0)).object();
+        SceneObject& rows = UiRect(panel, "SettingsRows", Vec2(30, 0), Vec2(0, 0)).object();
         BuildVolumes(rows, m, scene.FindFirst<AudioManager>(true));
         BuildFrameRateAndToggles(rows, m);
         BuildWindowControls(panel, m);
