@@ -27,7 +27,7 @@ protected:
     static void SetUpTestSuite() {
         ASSERT_TRUE(OffscreenFarm::Prepare("settingsshot", dir_));
         {
-            OffscreenFarm farm;
+            OffscreenFarm farm(true);
             Manager& m = *Manager::Find();
             if (engine::RectTransform* notice = m.earlyPopupRect.Get()) notice->object().SetActive(false);
             m.Settings_ClosePause();
