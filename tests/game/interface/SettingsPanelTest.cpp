@@ -266,3 +266,29 @@ TEST(SettingsHandheld, TheChecksReadTheEnvironmentAndTheScreenAndDecideNothing) 
     m.DealWithSteamDeckNMobileFirstLoad();
     EXPECT_TRUE(m.fullScreen);
 }
+
+TEST(SettingsDisplayFlags, TheMonitorIsTheLastOfItsNameAndTheWindowOperationsDoNothing) {
+    TinyFarm farm;
+    Manager& m = farm.manager();
+    m.currentMonitor = 0;
+    m.Settings_SetCurrentMonitor({"Left", 1920, 1080});
+    EXPECT_EQ(m.currentMonitor, 0) << "no display is listed on this build";
+    m.m_Displays = {{"Left", 1920, 1080}, {"Right", 2560, 1440}, {"Left", 1280, 720}};
+    const struct {
+        const char* name;
+        int monitor;
+    } cases[] = {{"Left", 2}, {"Right", 1}, {"Gone", 1}};
+    for (const auto& c : cases) {
+        m.Settings_SetCurrentMonitor({c.name, 0, 0});
+        EXPECT_EQ(m.currentMonitor, c.monitor) << c.name;
+    }
+    const engine::ScreenState window = engine::Screen::State();
+    const engine::Resolution asked{800, 600, 30};
+    EXPECT_EQ(m.ChangeResolution(asked), asked);
+    m.Settings_ChangeMainDisplay(1);
+    m.MoveToDifferentDisplay(1, {10, 10});
+    m.MoveWindowPos();
+    m.RefreshDisplays();
+    EXPECT_EQ(engine::Screen::State().windowPosition, window.windowPosition);
+    EXPECT_EQ(engine::Screen::State().currentResolution, window.currentResolution);
+}
