@@ -2,12 +2,15 @@
 // planted crops with their colliders and 200 workers on the pointer's layer: the hovered cell
 // and its judgement, the highlighter, the held sprite with the seed keys, the selected-item box,
 // and the click dispatch (the pointer's ray and the placement handler's gates), the pointer
-// entering a new cell every frame with a seed in hand.
+// entering a new cell every frame with a seed in hand. And the game's own pointer on the same
+// farm: its look, its frame, the hover panel of each newly entered planted cell and the panel's
+// refresh when due.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TestWorld.h"
@@ -18,6 +21,7 @@
 #include "engine/render/Tilemap.h"
 #include "game/farm/CellSpan.h"
 #include "game/farm/Manager.h"
+#include "game/interface/CursorHandler.h"
 #include "game/save/SaveManager.h"
 #include "game/scene/FarmScene.h"
 #include "game/shared/Item.h"
@@ -121,5 +125,34 @@ void BM_PointerFrame200x200(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PointerFrame200x200)->Unit(benchmark::kMicrosecond);
+
+
+void BM_CursorFrame200x200(benchmark::State& state) {
+    PointerWorld farm;
+    Manager& m = *farm.m;
+    CursorHandler& cursor = *CursorHandler::instance;
+    // Over the planted rows, one cell a frame; the panel refreshes every quarter second at 60 frames.
+    const CellRect soil = PointerFarm().dirt;
+    int x = soil.x;
+    int y = soil.y;
+    int frame = 0;
+    const std::uint64_t before = AllocationCount();
+    for (auto _ : state) {
+        if (++x >= soil.x + soil.width) {
+            x = soil.x;
+            y = y + 1 >= soil.y + soil.height ? soil.y : y + 1;
+        }
+        m.mousePos = engine::Vec3(x + 0.3f, y + 0.6f, 0.0f);
+        engine::Input::NewFrame();
+        cursor.CheckCursorStuff(m);
+        cursor.OnLateFrame();
+        cursor.ShowDetails(m.GetFarmTileAt(x, y));
+        if (++frame % 15 == 0) cursor.RefreshGrowthDetails();
+        benchmark::DoNotOptimize(cursor.showDetails);
+    }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CursorFrame200x200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

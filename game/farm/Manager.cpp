@@ -158,15 +158,8 @@ void Manager::OnCreated() {
     RegisterOperation("Animal_CloseNamePopup", &Manager::Animal_CloseNamePopup);
     RegisterSettingsOperations();
 
-    // 2. This touch build hides the software cursor.
-    CursorHandler* cursorHandler = cursor.Get();
-    if (!cursorHandler) {
-        cursorHandler = scene().FindFirst<CursorHandler>();
-        cursor = Ref<CursorHandler>(cursorHandler);
-    }
-    if (cursorHandler) {
-        if (engine::SpriteRenderer* spr = cursorHandler->cursorSpr.Get()) spr->SetEnabled(false);
-    }
+    // 2. The game's own pointer stays on: the system pointer is the one hidden.
+    if (!cursor.Get()) cursor = Ref<CursorHandler>(scene().FindFirst<CursorHandler>());
 
     // 3. Phone layout; a failure here does not stop creation.
     engine::Guard("Error with Mobile Adjustments in OnCreated(), ", [this] { MobileAdjustments(); });

@@ -1441,6 +1441,10 @@ public:
 
     // Scene references read at creation.
     engine::Ref<CursorHandler> cursor;
+    // ---- the pointer's hover panel ----
+    // The world canvas of the hover detail panel; its first child is the panel.
+    engine::Ref<engine::SceneObject> mainCursorCanvas;
+    // ---- end of the pointer's hover panel ----
     std::vector<engine::Ref<engine::CanvasScaler>> allMajorCanvasScalers;
     std::vector<engine::Ref<engine::SceneObject>> settingsThingsToDisable;
     engine::Ref<engine::RectTransform> internalSettingsMenuRect;

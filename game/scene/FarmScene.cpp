@@ -7,6 +7,7 @@
 #include "game/scene/BuildingScene.h"
 #include "game/scene/FarmContent.h"
 #include "game/scene/FarmPointer.h"
+#include "game/scene/CursorScene.h"
 #include "game/scene/ShopScene.h"
 #include "game/scene/ProgressScene.h"
 #include "game/scene/SaveScene.h"
@@ -434,8 +435,10 @@ void BuildServices(engine::Scene& scene, const FarmSceneOptions& options, const 
     auto& cursor = cursorOb.AddComponent<CursorHandler>();
     SceneObject& cursorSprite = cursorOb.CreateChild("Cursor");
     cursor.cursorSpr = Ref<engine::SpriteRenderer>(cursorSprite.AddComponent<engine::SpriteRenderer>());
-    cursor.cursorSpr->SetSprite(SpriteNamed("cursor"));
-    SceneObject& heldSprite = cursorOb.CreateChild("HeldItem");
+    cursor.baseCursor = SpriteNamed("cursor");
+    cursor.cursorSpr->SetSprite(cursor.baseCursor);
+    // The held icon rides on the pointer, so it shrinks and grows with it.
+    SceneObject& heldSprite = cursorSprite.CreateChild("HeldItem");
     cursor.heldSpr = Ref<engine::SpriteRenderer>(heldSprite.AddComponent<engine::SpriteRenderer>());
     scene.CreateObject("TutorialHandler").AddComponent<TutorialHandler>();
     scene.CreateObject("PondDetailManager").AddComponent<PondDetailManager>();
@@ -577,6 +580,10 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     // ---- the pointer's own pieces (the market's record and every building's collider come with
     // the buildings).
     BuildFarmPointer(scene, m);
+    // ---- cursor looks and hover panel (journal branch): after the pointer pieces, which set the
+    // text sprite sheet the price line's coin comes from.
+    BuildCursorDetails(scene, m);
+    // ---- end cursor looks and hover panel
 
     // ---- the area tools: outlines, marks, marker tiles, the planting pop-up, the mode button and
     // the sub-area drawers.

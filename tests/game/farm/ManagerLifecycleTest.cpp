@@ -190,14 +190,14 @@ TEST(ManagerLifecycle, AFailingLayoutStepIsLoggedAndCreationGoesOn) {
     EXPECT_NE(m.mask.value, 0u) << "creation reached its end";
 }
 
-TEST(ManagerLifecycle, EveryButtonGetsHoverFeedbackAndTheCursorIsHidden) {
+TEST(ManagerLifecycle, EveryButtonGetsHoverFeedbackAndTheOwnPointerShows) {
     TinyFarm farm({.startFarm = false});
     const auto buttons = farm.scene().FindAll<engine::Button>(true);
     ASSERT_FALSE(buttons.empty());
     for (engine::Button* b : buttons) {
         EXPECT_EQ(b->object().GetComponents<ButtonHover>().size(), 1u) << b->object().name();
     }
-    EXPECT_FALSE(CursorHandler::instance->cursorSpr->enabled());
+    EXPECT_TRUE(CursorHandler::instance->cursorSpr->enabled());
     EXPECT_EQ(farm.manager().cursor.Get(), CursorHandler::instance.Get());
 }
 

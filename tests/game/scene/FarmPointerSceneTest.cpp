@@ -86,7 +86,7 @@ TEST(FarmPointerScene, ThePointersRayFindsTheMarketAndTheWorkers) {
     }
 }
 
-TEST(FarmPointerScene, TheHeldSpriteSitsAtThePointerAndTheWobbleHasItsSource) {
+TEST(FarmPointerScene, TheHeldSpriteRidesOnThePointerAndTheWobbleHasItsSource) {
     TinyFarm farm;
     farm.Step();
     Manager& m = farm.manager();
@@ -94,7 +94,11 @@ TEST(FarmPointerScene, TheHeldSpriteSitsAtThePointerAndTheWobbleHasItsSource) {
     engine::InputScript::MovePointer({s.x, s.y});
     farm.Step();
     const CursorHandler& cursor = *CursorHandler::instance;
-    EXPECT_EQ(cursor.heldSpr->transform().position(), m.mousePos);
+    EXPECT_EQ(cursor.cursorSpr->transform().position(), m.mousePos);
+    // The held sprite rides on the pointer, bobbing one unit above it.
+    const engine::Vec3 held = cursor.heldSpr->transform().localPosition();
+    EXPECT_EQ(held.x, 0.0f);
+    EXPECT_NEAR(held.y, 1.0f, 0.14f);
 
     const AudioManager& audio = *farm.scene().FindFirst<AudioManager>();
     ASSERT_TRUE(audio.sfxWobbleSource);
