@@ -37,6 +37,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/TileBase.h"
 #include "game/interface/Journal.h"
+#include "game/interface/MenuScrollbar.h"
 #include "game/shared/FarmTypes.h"
 #include "game/shared/GuyType.h"
 #include "game/shared/Motion.h"
@@ -133,13 +134,8 @@ public:
         engine::Ref<engine::SceneObject> slotRef;
         engine::Ref<Animal> animalRef;
     };
-    // The scroll range of one menu list.
-    struct MenuScrollbar {
-        engine::Ref<engine::Scrollbar> scrollbar;
-        float minHeight = 0.0f;
-        float maxHeight = 0.0f;
-        float amountOfSteps = 10.0f;
-    };
+    // The scroll range of one menu list (its own header: the journal's pages hold them too).
+    using MenuScrollbar = ::MenuScrollbar;
     // One falling leaf or petal.
     struct Particle {
         engine::Ref<engine::Transform> trans;
@@ -1648,6 +1644,10 @@ public:
     engine::Ref<engine::Image> cs_EButton;
     engine::Ref<engine::Image> cs_QButton;
     engine::Color ui_baseColor_Dark{0.5f, 0.5f, 0.5f, 1.0f};
+    // ---- journal window ----
+    // A locked crop tile while it is the selected one.
+    engine::Color ui_baseColor_MuchDarker{0.3f, 0.3f, 0.3f, 1.0f};
+    // ---- end journal window ----
     engine::Ref<engine::ParticleEmitter> particle_HarvestDust;
     engine::Ref<engine::SceneObject> mainMenu;
     bool sickleTool = false;

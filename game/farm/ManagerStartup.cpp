@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/content/Content.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -21,7 +20,6 @@
 #include "game/interface/TutorialHandler.h"
 #include "game/save/SaveManager.h"
 #include "game/shared/BuildingData.h"
-#include "game/shared/TutorialDetails.h"
 #include "game/workers/LittleGuy.h"
 #include "game/world/AudioManager.h"
 #include "game/world/DayNightHandler.h"
@@ -118,22 +116,10 @@ void Manager::AllStartStuff(bool loaded, float delta) {
     // 7. Forest.
     SetupForest(delta);
 
-    // 8. The first tutorial: the service's own choice, else the record numbered 0.
-    const auto tutorials = engine::Content::Shared().LoadAll<TutorialDetails>("Tutorials");
+    // 8. The start tutorial (its lookup loads the tutorials).
     TutorialHandler* tutorialHandler = TutorialHandler::instance.Get();
     if (!tutorialHandler) tutorialHandler = s.FindFirst<TutorialHandler>();
-    if (tutorialHandler) {
-        const TutorialDetails* first = tutorialHandler->startTutorial;
-        if (!first) {
-            for (const TutorialDetails* t : tutorials) {
-                if (t->index_ == 0) {
-                    first = t;
-                    break;
-                }
-            }
-        }
-        tutorialHandler->SetupATutorial(first);
-    }
+    if (tutorialHandler) tutorialHandler->SetupATutorial(tutorialHandler->FindStartTutorial());
 
     // 9. Items already lying on the farm.
     itemsToCarry.clear();

@@ -1,9 +1,9 @@
 #pragma once
-// The journal window's component. So far the achievements and statistics: the statistic
-// counter, the achievement tiles with their checks, the pop-up queue the farm's frame loop
-// offers one a second, the statistics page's value texts and the upkeep that counts play
-// seconds and checks every 2 s. The window itself (tabs, pages, plant and worker tiles, the tile
-// layout) comes with the journal window.
+// The journal window's component: the statistic counter, the achievement tiles with their
+// checks, the pop-up queue the farm's frame loop offers one a second, the statistics page's
+// value texts and the upkeep that counts play seconds and checks every 2 s; and the window
+// itself: its four tabs and pages, the crop and worker tiles with their details, and the
+// achievement grid whose tiles grow into cards when clicked.
 #include <string>
 #include <vector>
 
@@ -14,7 +14,9 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 #include "engine/render/Sprite.h"
+#include "game/interface/MenuScrollbar.h"
 #include "game/shared/AchievementStat.h"
+#include "game/shared/GuyType.h"
 
 namespace engine {
 class RectTransform;
@@ -24,11 +26,46 @@ class Slider;
 class Transform;
 }  // namespace engine
 class ButtonHover;
+class Translator;
 struct Achievement;
 struct Item;
+struct LittleGuyRequirements;
+namespace engine {
+class Image;
+}
 
 class Journal : public engine::Component {
 public:
+    // ---- journal window: pages and tiles ----
+    enum class tabNames { None = 0, Plant = 1, Achievement = 2, Info = 3, Stats = 4 };
+    // One page and the tab button that shows it.
+    struct JournalTab {
+        tabNames tabName = tabNames::None;
+        engine::Ref<engine::SceneObject> tabObj;
+        engine::Ref<engine::SceneObject> mainObj;
+        engine::Ref<engine::Transform> scrollableRect;
+        MenuScrollbar scrollBar;
+    };
+    // One crop tile.
+    struct PlantInfo {
+        const Item* plant = nullptr;
+        bool unlocked = false;
+        engine::Ref<engine::Transform> tab;
+        engine::Ref<Translator> translate;
+    };
+    // One worker tile.
+    struct GuyInfo {
+        const LittleGuyRequirements* requirementRef = nullptr;
+        GuyType type = GuyType::Undefined;
+        engine::Ref<engine::Transform> tab;
+    };
+    // A running grow or shrink of one achievement tile.
+    struct AchievementScale {
+        engine::Ref<engine::RectTransform> transform;
+        engine::RoutineHandle routine;
+    };
+    // ---- end journal window ----
+
     // One achievement tile. Copies travel through the pop-up queue; a copy is known by its tile.
     struct AchieveHold {
         const Achievement* achieveRef = nullptr;
@@ -86,6 +123,68 @@ public:
     bool statWasAdjusted = false;
     bool justGeneratedAchievements = false;
     bool achievementsGenerated = false;
+
+    // ---- journal window ----
+    // Plant at 0 and Info at 2; the Achievement and Stats pages take 1 and 3.
+    std::vector<JournalTab> tabs;
+    int selectedTab = -1;
+    bool checkedScroll = false;
+
+    // Crop page: tiles go under the scroll area's first child.
+    engine::Ref<engine::Transform> scrollableRect;
+    // A button with an image, its first child the icon image, and a Translator.
+    engine::Template plantButton;
+    std::vector<PlantInfo> plantSelectorObs;
+    engine::Ref<engine::Transform> currentPlantSelected;
+    engine::Ref<engine::Image> plantSprite;
+    // 0 name, 1 growth time, 2 regrowths.
+    std::vector<engine::Ref<engine::RichText>> sideDetails;
+    engine::Ref<Translator> plantNameDisplay;
+    engine::Ref<engine::Slider> progressSlider;
+    engine::SpritePtr blankPlant;
+    engine::Ref<engine::Transform> plantShadowRect;
+
+    // Worker page: the first entry and its tile come from the scene.
+    std::vector<GuyInfo> guySelectorObs;
+    engine::Ref<engine::Transform> currentGuySelected;
+    engine::Ref<engine::Image> guySprite;
+    // 0 name, 1 carry amount, 2 speed.
+    std::vector<engine::Ref<engine::RichText>> guySideDetails;
+    engine::Ref<Translator> guyNameDisplay;
+    engine::Ref<engine::Transform> guyShadowRect;
+
+    // Achievement page: the tiles keep being laid out while achievementHovered.
+    bool achievementHovered = false;
+    bool achievementMoved = false;
+    bool achievementSized = false;
+    // The expanded tile, -1 for none.
+    int achievementHoveredIndex = -1;
+    std::vector<AchievementScale> currentlyScalingAchievements;
+    // The highlight behind an expanded tile.
+    engine::Ref<engine::RectTransform> background;
+    engine::Ref<engine::Image> backgroundImag;
+    float backgroundTargetAlpha = 1.0f;
+    bool calledByClick = false;
+    engine::Ref<engine::RectTransform> achievementClicked;
+    bool finishStart = false;
+
+    virtual void SelectTab(engine::SceneObject* tab);
+    void SelectPlant(const PlantInfo& info);
+    void SelectInfo(const LittleGuyRequirements* type);
+    void ClickAchievement(engine::RectTransform* tile);
+    void EnableAchievementHover() { achievementHovered = true; }
+    void ExpandAchievementButton(engine::RectTransform* tile);
+    void DespandAchievementButton(engine::RectTransform* tile);
+    engine::Routine ExpandAchievement(engine::Ref<engine::RectTransform> tile, bool shrink);
+    void GenerateFellasSection();
+    void GeneratePlantTabs();
+    void SortPlantSelectors();
+    void SetupPlantSelects(PlantInfo& info);
+    // Puts a page's selection shadow under its selected tile.
+    void MoveShadow(int tabPosition);
+    // The tab of that page, or nullptr.
+    JournalTab* FindTab(tabNames name);
+    // ---- end journal window ----
 
     // ---- upkeep ----
     float lifetime = 0.0f;

@@ -152,7 +152,7 @@ void Manager::EscapePressed() {
         return;
     }
     TutorialHandler* tutorial = TutorialHandler::instance.Get();
-    if (tutorial && tutorial->backdrop && tutorial->backdrop->activeSelf()) {
+    if (tutorial && tutorial->scr_TransparentBackground && tutorial->scr_TransparentBackground->activeSelf()) {
         tutorial->CancelTutorial(nullptr);
         return;
     }

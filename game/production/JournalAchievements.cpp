@@ -276,9 +276,6 @@ void Journal::CheckAchievements() {
     justGeneratedAchievements = false;
 }
 
-// Laid out by the journal window.
-void Journal::MoveAllAchievements() {}
-
 // ---------------------------------------------------------------- statistics page
 
 void Journal::CheckAllStatPanels() {

@@ -12,6 +12,7 @@
 #include "game/scene/ProgressScene.h"
 #include "game/scene/SaveScene.h"
 #include "game/scene/SettingsScene.h"
+#include "game/scene/TutorialScene.h"
 #include "game/scene/MainMenuScene.h"
 #include "game/scene/InterfaceScene.h"
 
@@ -56,6 +57,7 @@
 #include "game/interface/CursorHandler.h"
 #include "game/interface/FontManager.h"
 #include "game/interface/Journal.h"
+#include "game/scene/JournalScene.h"
 #include "game/interface/LanguageHandler.h"
 #include "game/interface/OverFlag.h"
 #include "game/interface/Translator.h"
@@ -611,9 +613,18 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
     BuildSettingsScene(scene, m);
     // ---- end of settings
 
+    // ---- journal window: its tabs and pages inside the journal panel.
+    BuildJournalWindow(scene, m);
+    // ---- end journal window
+
     // ---- the HUD's fade group, the store, the tools' highlight, the side bar's pin, the
     // battery logger, the text effects and the layout pieces.
     BuildInterfacePieces(scene, m);
+
+    // ---- tutorials: the hints' world and full-screen forms and their finished flags (last, so
+    // the full-screen form covers the interface).
+    BuildTutorials(scene, m);
+    // ---- end of tutorials
 }
 
 engine::SceneDefinition FarmSceneDefinition() {

@@ -271,6 +271,17 @@ engine::Template AchievementTileTemplate() {
         description.SetWordWrapping(true);
         // The unlocked mark is the last child.
         Picture(root, "Unlocked", Vec2(52.0f, 52.0f), Vec2(40.0f, 40.0f), "ui_achievementCheck").object().SetActive(false);
+        // ---- journal window: a click grows the tile into a card, a second shrinks it.
+        // The card's face is the first child: clear on a small tile, shown as it grows.
+        engine::Image& face = Picture(root, "CardFace", Vec2(0.0f, 0.0f), Vec2(0.0f, 0.0f), "journal_card");
+        Stretch(static_cast<RectTransform&>(face.transform()), Vec2(6.0f, 6.0f), Vec2(-6.0f, -6.0f));
+        face.SetColor(Color(1.0f, 1.0f, 1.0f, 0.0f));
+        face.SetRaycastTarget(false);
+        face.object().SetAsFirstSibling();
+        root.AddComponent<engine::Button>().onClick.AddListener([tile = Ref<RectTransform>(static_cast<RectTransform&>(root.transform()))] {
+            if (Journal* journal = Journal::instance.Get()) journal->ClickAchievement(tile.Get());
+        });
+        // ---- end journal window
     });
 }
 

@@ -314,7 +314,12 @@ public:
 };
 
 TEST(ManagerStartup, TheTutorialServicesStartTutorialIsSetUpFirst) {
-    static const TutorialDetails chosen{"Chosen", 4};
+    static const TutorialDetails chosen = [] {
+        TutorialDetails d;
+        d.name = "Chosen";
+        d.index = 4;
+        return d;
+    }();
     TinyFarmOptions o;
     o.startFarm = false;
     o.adjust = [](Scene& s, Manager&) {

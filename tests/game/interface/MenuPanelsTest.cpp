@@ -54,7 +54,7 @@ public:
 class RecordingTutorials : public TutorialHandler {
 public:
     int cancels = 0;
-    void CancelTutorial(const TutorialDetails* /*details*/) override { ++cancels; }
+    void CancelTutorial(SaveManager::Tutorials* /*tut*/) override { ++cancels; }
 };
 
 TinyFarmOptions WithMenuManager() {
@@ -595,7 +595,7 @@ TEST(MenuEscape, ATutorialBackdropGoesFirst) {
     MenuFarm f;
     auto& tutorials = f.farm.scene().CreateObject("Tutorials").AddComponent<RecordingTutorials>();
     TutorialHandler::instance = engine::Ref<TutorialHandler>(tutorials);
-    tutorials.backdrop = engine::Ref<SceneObject>(f.farm.scene().CreateObject("Backdrop"));
+    tutorials.scr_TransparentBackground = engine::Ref<SceneObject>(f.farm.scene().CreateObject("Backdrop"));
     f.m.buildMode = true;
     f.m.EscapePressed();
     EXPECT_EQ(tutorials.cancels, 1);

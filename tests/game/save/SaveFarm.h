@@ -254,6 +254,9 @@ inline void FillFarm(TinyFarm& farm) {
     m.ap_buySeedsAltered = true;
     m.hasInteractedWithFarmNameUI = true;
     SaveManager& save = Save(farm);
+    // ---- tutorials: the start hint finished.
+    if (!save.tutorials.empty()) save.tutorials.front().finished = true;
+    // ---- end of tutorials
     save.achievementInfosLoaded = {R::SaveAchievementsInfo{std::string("first_harvest"), true, true}};
     // Counted statistics, an achievement granted and an event one that happened and was granted.
     for (auto& stat : save.achievementStatsToTrack) {

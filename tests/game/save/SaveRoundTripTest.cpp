@@ -135,6 +135,9 @@ TEST(SaveRoundTrip, ASavedFarmComesBackInANewSceneAsItWas) {
         EXPECT_EQ(std::count_if(deliveries.begin(), deliveries.end(),
                                 [](const R::SaveDeliveryInfo& d) { return d.deliveryTimeRemaining == 0.0f && d.animalIndex == 2; }),
                   1);
+        // ---- tutorials: one finished flag per hint, the start hint's set.
+        EXPECT_EQ(trip.before.saveTutorialsCompleteList, std::vector<bool>{true});
+        // ---- end of tutorials
         ExpectSameFarm(trip.before, trip.after);
     }
 }
