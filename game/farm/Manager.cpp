@@ -162,6 +162,7 @@ void Manager::OnCreated() {
     RegisterOperation("SelectAnimalSidebar", &Manager::SelectAnimalSidebar);
     RegisterOperation("DeselectAnimalSidebar", &Manager::DeselectAnimalSidebar);
     RegisterOperation("Animal_CloseNamePopup", &Manager::Animal_CloseNamePopup);
+    RegisterSettingsOperations();
 
     // 2. The game's own pointer stays on: the system pointer is the one hidden.
     if (!cursor.Get()) cursor = Ref<CursorHandler>(scene().FindFirst<CursorHandler>());

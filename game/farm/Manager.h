@@ -1328,7 +1328,7 @@ public:
     engine::Ref<engine::SceneObject> tut_MarkForHarvestOb;
 
 
-    // ---- waiting for the settings issue: the display refreshers the settings record needs ----
+    // ---- the display refreshers the settings record calls (interface/ManagerSettings.cpp) ----
     virtual void CheckVsync();
     virtual void CheckFPS();
     virtual void RefreshDisplays();
@@ -1340,6 +1340,71 @@ public:
     // After a rebind: every hover text that names a shortcut is composed again, so it shows the
     // new key at once.
     void CheckKeyInHoverString();
+
+    // ==================================================================== settings panel (interface/ManagerSettings.cpp)
+    // The settings controls' operations by name; OnCreated calls it.
+    void RegisterSettingsOperations();
+    // Volume sliders: the bus's volume is stored, and reaches the mixer only while no fade runs
+    // on the bus (a running fade heads for the stored volume itself).
+    void Settings_ChangeMasterVol(float vol);
+    void Settings_ChangeMusicVol(float vol);
+    void Settings_ChangeSFXVol(float vol);
+    void Settings_ChangeWeatherVol(float vol);
+    // Quiet in the background, per bus: 0 master, 1 music, 2 sound effects, 3 weather.
+    void Settings_MuteAudioOnUnfocus(int check);
+    void CheckMute(int check, bool forceAll);
+    void CheckIndividualMutes(int check);
+    // The frame-rate list, stepped with wrap-around.
+    void ChangeFPS(int add);
+    int GetFPS();
+    void CheckFPSList();
+    void Enable_VSync();
+    void Settings_EnableEdgeScroll();
+    virtual void Settings_EnableWindowed();
+    virtual void Settings_EnableTopMost();
+    void Settings_FullScreenWindowed();
+    // The window-size sliders; the layout follows once the mouse button is up.
+    void Settings_ChangeWidth(float value);
+    void Settings_ChangeHeight(float value);
+    void Settings_CheckResolution();
+    void Settings_SetCurrentMonitor(const engine::DisplayInfo& monitor);
+    // Handheld checks; on this build they decide nothing.
+    static bool IsRunningOnSteamDeck();
+    static bool IsLikelySteamDeck();
+    static bool IsASteamDeck();
+    static bool CheckSteamDeckNForceFullscreenIfSo();
+    void DealWithSteamDeckNMobileFirstLoad();
+    // The window itself is never moved, resized or re-moded: these do nothing.
+    void Settings_ChangeMainDisplay(int display);
+    void MoveToDifferentDisplay(int display, engine::Vec2i placement);
+    void CheckAnchorHide();
+    void MoveWindowPos();
+    engine::Resolution ChangeResolution(engine::Resolution resolution);
+
+    // Built on first use: 30, 60, 90, 120, 240.
+    std::vector<int> fpsAvailable;
+    engine::Ref<engine::RichText> fpsText;
+    // The frame-rate row, hidden while vertical sync is on.
+    engine::Ref<engine::SceneObject> fpsSetting;
+    engine::Ref<engine::Image> vsyncImage;
+    engine::Ref<engine::Image> panCameraImage;
+    // The mute check boxes in bus order: master, music, sound effects, weather.
+    std::array<engine::Ref<engine::Image>, 4> audioMuteButtons;
+    // Where the focus factor lerpTime heads: 1 focused, 0 in the background.
+    float lerpTimeTarget = 1.0f;
+    bool windowedMode = false;
+    bool currentlyAlteringResolution = false;
+    // Display descriptions; never filled on this build.
+    std::vector<engine::DisplayInfo> m_Displays;
+    engine::Ref<engine::Image> fullscreenCheckBox;
+    engine::Ref<engine::Image> windowedCheckBox;
+    engine::Ref<engine::Image> topMostCheckBox;
+    // The window-size group, shown exactly while windowed.
+    engine::Ref<engine::SceneObject> windowedHolder;
+    engine::Ref<engine::RichText> fullscreenWindowedButton;
+    engine::Ref<engine::Slider> windowWidthSlider;
+    engine::Ref<engine::Slider> windowHeightSlider;
+    // ==================================================================== end of settings panel
 
     // ================================================================== fields
 

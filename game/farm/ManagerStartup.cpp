@@ -62,8 +62,10 @@ void Manager::AllStartStuff(bool loaded, float delta) {
     // 2. New-farm defaults.
     if (!loaded) {
         StartCurrentFarmName("Untitled Plotmere");
+        // The handheld checks run, but every device gets the handheld defaults.
+        CheckSteamDeckNForceFullscreenIfSo();
         if (engine::Slider* slider = Settings_UiScale.Get()) slider->SetValue(0.07f);
-        if (!fullScreen) Settings_EnableFullScreen();
+        DealWithSteamDeckNMobileFirstLoad();
         // Workers the scene already listed keep their single entry.
         for (LittleGuy* guy : s.FindAll<LittleGuy>()) {
             guy->playerSetName = LittleGuy::GetRandomName();

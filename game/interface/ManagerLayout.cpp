@@ -21,8 +21,6 @@
 #include "game/farm/Manager.h"
 #include "game/interface/SlotGrid.h"
 
-void Manager::Update_ResolutionHandler() {}
-
 namespace {
 
 using engine::RectTransform;

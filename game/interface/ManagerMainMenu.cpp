@@ -1,5 +1,4 @@
-// Manager: the way back to the main menu, the menu's panel toggles, and the display refreshers
-// the settings record calls (waiting for the settings; they do nothing yet).
+// Manager: the way back to the main menu and the menu's panel toggles.
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -26,8 +25,3 @@ engine::SceneObject* Manager::ButtonBar() const {
     return list ? list->parent() : nullptr;
 }
 
-
-void Manager::RefreshDisplays() {}
-void Manager::CheckMainDisplayName() {}
-void Manager::Settings_CheckWindowWidthNHeight() {}
-void Manager::CheckAllMutesAtStart() {}

@@ -11,6 +11,7 @@
 #include "game/scene/ShopScene.h"
 #include "game/scene/ProgressScene.h"
 #include "game/scene/SaveScene.h"
+#include "game/scene/SettingsScene.h"
 #include "game/scene/TutorialScene.h"
 #include "game/scene/MainMenuScene.h"
 #include "game/scene/InterfaceScene.h"
@@ -613,6 +614,10 @@ void BuildFarmScene(engine::Scene& scene, const FarmSceneOptions& options) {
 
     // ---- the main menu, its save slots, the pause panel, the splash and the cloud transition.
     BuildMainMenuScene(scene, m);
+
+    // ---- settings: the settings panel's controls and the controls list's rows.
+    BuildSettingsScene(scene, m);
+    // ---- end of settings
 
     // ---- journal window: its tabs and pages inside the journal panel.
     BuildJournalWindow(scene, m);

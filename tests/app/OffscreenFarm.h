@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/SdlGameFonts.h"
 #include "engine/backend/headless/HeadlessDriver.h"
 #include "engine/backend/sdl/SdlRenderer.h"
 #include "engine/backend/sdl/SdlSession.h"
@@ -37,8 +38,10 @@ public:
         return true;
     }
 
-    // The farm scene run 3 s, past the opening splash.
-    OffscreenFarm() : session(engine::SdlSession::Mode::Offscreen) {
+    // The farm scene run 3 s, past the opening splash; with realFonts its texts are drawn in the
+    // game's faces, as the game draws them.
+    explicit OffscreenFarm(bool realFonts = false) : session(engine::SdlSession::Mode::Offscreen) {
+        if (realFonts) RegisterSdlGameFonts();
         session.Attach(world);
         world.LoadScene(FarmSceneDefinition());
         driver.RunFor(3.0);

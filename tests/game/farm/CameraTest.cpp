@@ -150,6 +150,8 @@ TEST(ClampCamera, WhileTheMainMenuShowsOnlyTheSizeChanges) {
 
 TEST(OrthoAdjust, AWheelNotchShrinksByATenthAndTheZoomFractionComesFromTheSizeBefore) {
     CameraFarm f;
+    // A new farm starts in the full-screen strip; these limits are the horizontal strip's.
+    f.m.currentStripType = StripType::Horizontal;
     ASSERT_EQ(f.camera().orthographicSize(), 4.0f);
     f.m.OrthoAdjust(1.0f, false);
     EXPECT_FLOAT_EQ(f.camera().orthographicSize(), 3.9f);

@@ -203,6 +203,8 @@ TEST(CursorHandler, APressShrinksSlowlyAndAReleaseGrowsBackQuicklyAfterAPause) {
 
 TEST(CursorHandler, TheLeftButtonPressedOnTheFarmShrinksThePointer) {
     CursorFarm f;
+    // A new farm starts in the full-screen strip, whose pointer is smaller; this is the horizontal one.
+    f.m.currentStripType = StripType::Horizontal;
     f.m.baseCursorSize = 0.75f;
     engine::Input::QueueMouseButton(0, true);
     f.farm.Step(2);

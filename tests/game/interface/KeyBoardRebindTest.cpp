@@ -144,6 +144,7 @@ TEST_F(KeyBoardRebindFixture, AClickThatStartsListeningIsNeverTheNewKey) {
 }
 
 TEST_F(KeyBoardRebindFixture, AMissingLabelLogsAndStillListens) {
+    save.key_inventory.textRef.Reset();
     engine::LogCapture log;
     rebind.StartChangeOfKey(static_cast<int>(KeyID::inventory));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "TextRef is null for key_inventory"));
