@@ -2369,6 +2369,8 @@ public:
     engine::Ref<engine::RectTransform> littleGuyCosmetic_PopulatedMenu;
     engine::Ref<engine::RectTransform> littleGuyCosmeticTileTemplate;
 
+    // The sound service cache: the service's instance, else the first one in the scene.
+    static void RefreshAudioManager();
 
 private:
     // The selected-item box's count text, built in place each frame (its room is kept).
@@ -2404,8 +2406,6 @@ private:
     int multi_costLanguage_ = -1;
     // Creation step 3: layout adjustments for the phone layout (one guard around all of it).
     void MobileAdjustments();
-    // The sound service cache: the service's instance, else the first one in the scene.
-    static void RefreshAudioManager();
 };
 
 #include "game/farm/FarmTileData.h"

@@ -60,12 +60,7 @@ bool SettingsLive(const Manager& m) { return m.started || (m.mainMenu && m.mainM
 // (on the main menu nothing else has yet).
 AudioManager* LiveAudio(const Manager& m) {
     if (!SettingsLive(m)) return nullptr;
-    if (!Manager::audioManagerSet) {
-        AudioManager* found = AudioManager::instance();
-        if (!found) found = m.scene().FindFirst<AudioManager>();
-        Manager::audioManager = engine::Ref<AudioManager>(found);
-        Manager::audioManagerSet = found != nullptr;
-    }
+    if (!Manager::audioManagerSet) Manager::RefreshAudioManager();
     return Manager::audioManager.Get();
 }
 

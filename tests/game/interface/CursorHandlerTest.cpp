@@ -29,6 +29,21 @@
 
 namespace {
 
+// A tomato of 100 s planted on a cell: the crop most of the panel's cases tell.
+PlantData Tomato() {
+    PlantData tomato;
+    tomato.name = "Seed_Tomato";
+    tomato.growthTimeInSeconds = 100.0f;
+    return tomato;
+}
+
+std::shared_ptr<Manager::FarmTileData> PlantedTile(const PlantData& crop) {
+    auto tile = std::make_shared<Manager::FarmTileData>();
+    tile->cropData = &crop;
+    tile->isPlanted = true;
+    return tile;
+}
+
 struct CursorFarm {
     TinyFarm farm;
     Manager& m;
@@ -370,12 +385,8 @@ TEST(CursorHandler, ThePanelTellsAPlantedCropOrTheLandsPriceOrHides) {
     ASSERT_EQ(c.details.size(), 7u);
     auto shown = [&](int i) { return c.details[i]->object().activeSelf(); };
 
-    PlantData tomato;
-    tomato.name = "Seed_Tomato";
-    tomato.growthTimeInSeconds = 100.0f;
-    auto tile = std::make_shared<Manager::FarmTileData>();
-    tile->cropData = &tomato;
-    tile->isPlanted = true;
+    const PlantData tomato = Tomato();
+    auto tile = PlantedTile(tomato);
     tile->isWatered = true;
     tile->growthAmount = 10.0f;
     tile->regrowthsLeft = 2;
@@ -455,12 +466,8 @@ TEST(CursorHandler, TheScenesPanelIsTheFarmsCursorCanvasWithSevenLines) {
 
 TEST(CursorHandler, ThePanelHidesWhileThePauseMenuIsOpenAndScalesWithThePointer) {
     ScenePanel f;
-    PlantData tomato;
-    tomato.name = "Seed_Tomato";
-    tomato.growthTimeInSeconds = 100.0f;
-    auto tile = std::make_shared<Manager::FarmTileData>();
-    tile->cropData = &tomato;
-    tile->isPlanted = true;
+    const PlantData tomato = Tomato();
+    auto tile = PlantedTile(tomato);
     f.c.ShowDetails(tile);
     f.farm.Step(1);
     EXPECT_TRUE(f.canvas.activeSelf());
@@ -476,12 +483,8 @@ TEST(CursorHandler, ThePanelHidesWhileThePauseMenuIsOpenAndScalesWithThePointer)
 
 TEST(CursorHandler, TheRefreshOfASpentCropHidesItsTimeLineAtOnceAndEnds) {
     ScenePanel f;
-    PlantData tomato;
-    tomato.name = "Seed_Tomato";
-    tomato.growthTimeInSeconds = 100.0f;
-    auto tile = std::make_shared<Manager::FarmTileData>();
-    tile->cropData = &tomato;
-    tile->isPlanted = true;
+    const PlantData tomato = Tomato();
+    auto tile = PlantedTile(tomato);
     tile->isWatered = true;
     tile->growthAmount = 99.5f;
     f.c.ShowDetails(tile);

@@ -24,6 +24,7 @@
 #include "game/interface/LanguageHandler.h"
 #include "game/interface/TextBouncer.h"
 #include "game/world/AudioManager.h"
+#include "tests/game/ClickControl.h"
 #include "tests/game/ScreenCentre.h"
 #include "tests/game/TinyFarm.h"
 
@@ -35,15 +36,6 @@ using engine::SceneObject;
 using engine::Vec2;
 
 Vec2 Centre(SceneObject& control) { return ScreenCentre(control); }
-
-void Click(TinyFarm& farm, SceneObject& control) {
-    InputScript::MovePointer(Centre(control));
-    farm.Step();
-    InputScript::PressMouse(0);
-    farm.Step();
-    InputScript::ReleaseMouse(0);
-    farm.Step();
-}
 
 int Blips(const engine::RecordingAudioBackend& audio, int from) {
     const AudioManager* sounds = AudioManager::instance();
@@ -104,7 +96,7 @@ TEST(InterfaceScenario, TheWishlistButtonGrowsWithABlipShowsItsTextWavesAndOpens
     farm.Step(40);
     SceneObject* other = m.pauseMenuMain->object().FindChild("Card/ButtonColumn/OtherButton");
     ASSERT_NE(other, nullptr);
-    Click(farm, *other);
+    ClickControl(farm, *other);
     farm.Step(40);
     SceneObject& wish = m.wishlistButton->object();
     ASSERT_TRUE(wish.activeInHierarchy());
@@ -176,7 +168,7 @@ TEST(InterfaceScenario, TheWishlistButtonGrowsWithABlipShowsItsTextWavesAndOpens
     farm.Step(6);
     EXPECT_EQ(wish.transform().localScale().x, 1.0f);
 
-    Click(farm, wish);
+    ClickControl(farm, wish);
     ASSERT_FALSE(engine::App::OpenedUrls().empty());
     EXPECT_EQ(engine::App::OpenedUrls().back(), "https://store.steampowered.com/?utm_source=demo");
     engine::AudioSystem::Current().SetBackend(nullptr);

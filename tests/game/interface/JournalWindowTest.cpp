@@ -25,6 +25,7 @@
 #include "game/shared/Item.h"
 #include "game/shared/LittleGuyRequirements.h"
 #include "game/shared/PlantData.h"
+#include "tests/game/ClickControl.h"
 #include "tests/game/ScreenCentre.h"
 #include "tests/game/TinyFarm.h"
 
@@ -423,14 +424,7 @@ TEST_F(JournalWindow, ScenarioTheJournalOpensOnItsCropsAndItsPagesFollowPlay) {
     }
 
     // The worker page by its tab.
-    const auto click = [&farm](engine::SceneObject& control) {
-        engine::InputScript::MovePointer(ScreenCentre(control));
-        farm.Step();
-        engine::InputScript::PressMouse(0);
-        farm.Step();
-        engine::InputScript::ReleaseMouse(0);
-        farm.Step();
-    };
+    const auto click = [&farm](engine::SceneObject& control) { ClickControl(farm, control); };
     click(*j.tabs[2].tabObj);
     EXPECT_EQ(j.selectedTab, 2);
     EXPECT_EQ(j.guySelectorObs.size(), SaveManager::instance->allLittleGuyTypes.size());

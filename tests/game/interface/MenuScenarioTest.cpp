@@ -15,6 +15,7 @@
 #include "game/interface/CloudTransitions.h"
 #include "game/save/SaveManager.h"
 #include "tests/game/save/SaveTestFolder.h"
+#include "tests/game/ClickControl.h"
 #include "tests/game/ScreenCentre.h"
 #include "tests/game/TinyFarm.h"
 
@@ -24,15 +25,6 @@ using engine::InputScript;
 using engine::KeyCode;
 using engine::SceneObject;
 using engine::Vec2;
-
-void Click(TinyFarm& farm, SceneObject& control) {
-    InputScript::MovePointer(ScreenCentre(control));
-    farm.Step();
-    InputScript::PressMouse(0);
-    farm.Step();
-    InputScript::ReleaseMouse(0);
-    farm.Step();
-}
 
 void Escape(TinyFarm& farm) {
     InputScript::Tap(KeyCode::Escape);
@@ -53,7 +45,7 @@ TEST(MenuScenario, EscapeWalksOutOfModesMenusAndPanelsAndThePauseLeadsToTheMainM
     ASSERT_TRUE(m.Started());
 
     // The inventory by its button, then build mode.
-    Click(farm, m.inventoryButton->object());
+    ClickControl(farm, m.inventoryButton->object());
     EXPECT_TRUE(m.openInventory);
     EXPECT_TRUE(m.inventoryMain->activeSelf());
     farm.Step(30);
@@ -89,7 +81,7 @@ TEST(MenuScenario, EscapeWalksOutOfModesMenusAndPanelsAndThePauseLeadsToTheMainM
     EXPECT_FLOAT_EQ(m.canvas_MainScreenMenu->alpha(), 0.0f);
     farm.Step(40);
 
-    Click(farm, Child(m.pauseMenuMain, "Card/ButtonColumn/SettingsButton"));
+    ClickControl(farm, Child(m.pauseMenuMain, "Card/ButtonColumn/SettingsButton"));
     EXPECT_TRUE(m.settingsMenuActive);
     farm.Step(40);
     Escape(farm);
@@ -104,7 +96,7 @@ TEST(MenuScenario, EscapeWalksOutOfModesMenusAndPanelsAndThePauseLeadsToTheMainM
     farm.Step(60);
 
     // Main menu: the clouds, then the menu, where Escape only closes what is open.
-    Click(farm, Child(m.pauseMenuMain, "Card/ButtonColumn/MainMenuButton"));
+    ClickControl(farm, Child(m.pauseMenuMain, "Card/ButtonColumn/MainMenuButton"));
     EXPECT_FALSE(m.Started());
     ASSERT_TRUE(CloudTransitions::instance);
     for (int i = 0; i < 900 && !(farm.manager().mainMenu && farm.manager().mainMenu->activeSelf() && !SaveManager::saving); ++i) {
@@ -125,7 +117,7 @@ TEST(MenuScenario, EscapeWalksOutOfModesMenusAndPanelsAndThePauseLeadsToTheMainM
     // Play: the menu's buttons fade, the slot panels it opens stay shown and take the click.
     SceneObject* play = menu.mainMenu->FindChild("MainMenuButtons/PlayButton");
     ASSERT_NE(play, nullptr);
-    Click(farm, *play);
+    ClickControl(farm, *play);
     farm.Step(60);
     EXPECT_TRUE(menu.saveSlotsMenuActive);
     EXPECT_FLOAT_EQ(menu.canvas_MainMenu->alpha(), 0.0f);
@@ -133,7 +125,7 @@ TEST(MenuScenario, EscapeWalksOutOfModesMenusAndPanelsAndThePauseLeadsToTheMainM
     SceneObject& slot = *save.saveSlotsRef[0];
     const engine::CanvasGroup::State shown = engine::CanvasGroup::EffectiveFor(slot);
     EXPECT_TRUE(shown.alpha == 1.0f && shown.interactable && shown.blocksRaycasts) << "the slots fade with the buttons";
-    Click(farm, slot);
+    ClickControl(farm, slot);
     EXPECT_EQ(save.currentSaveSlotSelected, 0);
 }
 

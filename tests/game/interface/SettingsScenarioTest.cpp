@@ -19,6 +19,7 @@
 #include "game/save/SaveManager.h"
 #include "game/world/AudioManager.h"
 #include "tests/game/save/SaveTestFolder.h"
+#include "tests/game/ClickControl.h"
 #include "tests/game/ScreenCentre.h"
 #include "tests/game/TinyFarm.h"
 
@@ -27,15 +28,6 @@ namespace {
 using engine::InputScript;
 using engine::KeyCode;
 using engine::SceneObject;
-
-void Click(TinyFarm& farm, SceneObject& control) {
-    InputScript::MovePointer(ScreenCentre(control));
-    farm.Step();
-    InputScript::PressMouse(0);
-    farm.Step();
-    InputScript::ReleaseMouse(0);
-    farm.Step();
-}
 
 void Tap(TinyFarm& farm, KeyCode key) {
     InputScript::Tap(key);
@@ -87,17 +79,17 @@ TEST(SettingsScenario, ARebindingIsPlayedAndKeptThroughARestart) {
         Tap(farm, KeyCode::Escape);
         ASSERT_TRUE(m.pauseMenuActive);
         farm.Step(40);
-        Click(farm, Child(m.pauseMenuMain, "Card/ButtonColumn/ControlsButton"));
+        ClickControl(farm, Child(m.pauseMenuMain, "Card/ButtonColumn/ControlsButton"));
         ASSERT_TRUE(m.controlsMenuActive);
         farm.Step(40);
 
-        Click(farm, Child(m.controlsRect, "Row_inventory/Key"));
+        ClickControl(farm, Child(m.controlsRect, "Row_inventory/Key"));
         EXPECT_EQ(KeyLabel(m, "inventory"), "_") << "listening";
         Tap(farm, KeyCode::U);
         EXPECT_EQ(KeyLabel(m, "inventory"), "U");
         EXPECT_EQ(m.inventoryButton->object().GetComponent<ButtonHover>()->hoverText.rfind("(U) ", 0), 0u)
             << m.inventoryButton->object().GetComponent<ButtonHover>()->hoverText;
-        Click(farm, Child(m.controlsRect, "Row_journal/Key"));
+        ClickControl(farm, Child(m.controlsRect, "Row_journal/Key"));
         Tap(farm, KeyCode::F2);
         EXPECT_EQ(KeyLabel(m, "journal"), "F2");
 
@@ -141,7 +133,7 @@ TEST(SettingsScenario, SlidersAndMixerAreAsLeftAfterARestart) {
         ASSERT_TRUE(StepUntil(farm, FadesDone));
         Tap(farm, KeyCode::Escape);
         farm.Step(40);
-        Click(farm, Child(m.pauseMenuMain, "Card/ButtonColumn/SettingsButton"));
+        ClickControl(farm, Child(m.pauseMenuMain, "Card/ButtonColumn/SettingsButton"));
         ASSERT_TRUE(m.settingsMenuActive);
         farm.Step(40);
         AudioManager& audio = *Manager::audioManager.Get();
